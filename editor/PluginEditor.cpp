@@ -1,0 +1,6 @@
+#include "engine/PluginProcessor.h"
+
+juce::AudioProcessorEditor* TarvenceAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}

@@ -1,0 +1,8 @@
+#include "engine/PluginProcessor.h"
+#include <gtest/gtest.h>
+
+TEST (Engine, Constructs)
+{
+    TarvenceAudioProcessor p;
+    EXPECT_EQ (p.getName(), "MOSSGRIVE ex");
+}
