@@ -1,0 +1,106 @@
+#include "EngineTestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Counts every allocation made through operator new while armed. The engine's
+// audio path must make none, whatever the parameters do between blocks.
+namespace
+{
+    std::atomic<bool> armed { false };
+    std::atomic<int> allocations { 0 };
+
+    void* countedAlloc (std::size_t size)
+    {
+        if (armed.load (std::memory_order_relaxed))
+            allocations.fetch_add (1, std::memory_order_relaxed);
+        if (auto* ptr = std::malloc (size == 0 ? 1 : size))
+            return ptr;
+        throw std::bad_alloc();
+    }
+
+    struct AllocationCounter
+    {
+        AllocationCounter() { allocations = 0; armed = true; }
+        ~AllocationCounter() { armed = false; }
+        int count() const { return allocations.load(); }
+    };
+} // namespace
+
+void* operator new (std::size_t size) { return countedAlloc (size); }
+void* operator new[] (std::size_t size) { return countedAlloc (size); }
+void* operator new (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return countedAlloc (size); } catch (...) { return nullptr; }
+}
+void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
+{
+    try { return countedAlloc (size); } catch (...) { return nullptr; }
+}
+void operator delete (void* ptr) noexcept { std::free (ptr); }
+void operator delete[] (void* ptr) noexcept { std::free (ptr); }
+void operator delete (void* ptr, std::size_t) noexcept { std::free (ptr); }
+void operator delete[] (void* ptr, std::size_t) noexcept { std::free (ptr); }
+
+using namespace enginetest;
+
+TEST (RealtimeSafety, CounterSeesAllocations)
+{
+    AllocationCounter counter;
+    auto* volatile block = new int[4];
+    delete[] block;
+    EXPECT_EQ (counter.count(), 1);
+}
+
+TEST (RealtimeSafety, ProcessBlockNeverAllocates)
+{
+    TarvenceAudioProcessor p;
+    prepare (p, 48000.0, 2, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    juce::Random random (42);
+
+    // Each step changes parameters between blocks (not counted), then runs blocks (counted).
+    const std::vector<std::map<juce::String, float>> steps {
+        { { "amount", 1.0f }, { "range", 3.0f } },                         // crossfade to 256 stages
+        { { "width", 6.0f }, { "spread", 80.0f } },                        // band mode
+        { { "feedback", 95.0f }, { "pinch", 0.9f } },                      // feedback
+        { { "amount", 0.1f }, { "mix", 40.0f }, { "frequency", 0.9f } },   // shrinking crossfade, mix
+        { { "width", 0.0f }, { "feedback", -70.0f } },                     // back to uniform mode
+        { { "amount", 0.0f } },
+    };
+
+    for (const auto& step : steps)
+    {
+        for (const auto& [id, value] : step)
+            setReal (p, id, value);
+
+        for (auto blockSize : { 512, 1, 65, 300 })
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
+            AllocationCounter counter;
+            p.processBlock (view, midi);
+            ASSERT_EQ (counter.count(), 0) << "block of " << blockSize;
+        }
+    }
+}
+
+TEST (RealtimeSafety, ReactivationAtAnotherRateDoesNotAllocate)
+{
+    TarvenceAudioProcessor p;
+    setReal (p, "width", 3.0f);
+    prepare (p, 48000.0, 2, 512);
+
+    AllocationCounter counter;
+    p.releaseResources();
+    p.prepareToPlay (96000.0, 128);
+    EXPECT_EQ (counter.count(), 0);
+}
