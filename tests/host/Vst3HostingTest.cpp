@@ -1,0 +1,272 @@
+// The built bundle, loaded through JUCE's VST3 host: what any VST3 host sees of
+// the plug-in's parameters, audio and state.
+
+#include "engine/PluginProcessor.h"
+#include "host/HostedBundle.h"
+#include "host/TestAudio.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+    struct ParamFacts
+    {
+        const char* id;
+        juce::uint32 vst3Id;
+        float defaultNormalised;
+    };
+
+    constexpr ParamFacts expectedParams[] = {
+        { "amount", 0x2BBA5058u, 0.5f },
+        { "frequency", 0x7BD3855Cu, 0.33333334f },
+        { "pinch", 0x065BACBAu, 0.0f },
+        { "range", 0x0674393Du, 0.0f },
+        { "feedback", 0x7495EB85u, 0.5f },
+        { "spread", 0x4A9CF173u, 0.0f },
+        { "mix", 0x0001A65Cu, 1.0f },
+        { "width", 0x06BE2DC6u, 0.0f },
+        { "byps", 0x62797073u, 0.0f },
+    };
+
+    constexpr double rate = 48000.0;
+
+    struct Vst3Hosting : ::testing::Test
+    {
+        std::unique_ptr<juce::AudioPluginInstance> load (int blockSize = 512)
+        {
+            juce::String error;
+            auto instance = hosttest::loadBundle (hosttest::builtBundle(), rate, blockSize, error);
+            EXPECT_NE (instance, nullptr) << error;
+            return instance;
+        }
+
+        static juce::AudioProcessorParameter& hosted (juce::AudioPluginInstance& p, const char* id)
+        {
+            for (auto& f : expectedParams)
+                if (std::strcmp (f.id, id) == 0)
+                    if (auto* param = hosttest::findHostedParameter (p, f.vst3Id))
+                        return *param;
+
+            throw std::runtime_error (std::string ("hosted parameter missing: ") + id);
+        }
+
+        static void setBoth (juce::AudioPluginInstance& hostedInstance, TarvenceAudioProcessor& local,
+                             const char* id, float normalised)
+        {
+            hosted (hostedInstance, id).setValue (normalised);
+            local.apvts.getParameter (id)->setValueNotifyingHost (normalised);
+        }
+
+        /** The component state inside JUCE's hosted-VST3 state (an XML wrapper around base64). */
+        static juce::MemoryBlock componentState (juce::AudioPluginInstance& instance)
+        {
+            juce::MemoryBlock hostState;
+            instance.getStateInformation (hostState);
+            const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+            juce::MemoryBlock component;
+
+            if (xml != nullptr)
+                if (auto* e = xml->getChildByName ("IComponent"))
+                    component.fromBase64Encoding (e->getAllSubText());
+
+            return component;
+        }
+    };
+}
+
+TEST_F (Vst3Hosting, ListsNineParametersWithTheirNumbersAndDefaults)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+    EXPECT_EQ (p->getName(), "MOSSGRIVE ex");
+
+    const auto& params = p->getParameters();
+    ASSERT_EQ (params.size(), 9);
+
+    for (int i = 0; i < params.size(); ++i)
+    {
+        SCOPED_TRACE (expectedParams[i].id);
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*> (params[i]);
+        ASSERT_NE (hosted, nullptr);
+        EXPECT_EQ (hosted->getParameterID(), juce::String (expectedParams[i].vst3Id));
+        EXPECT_EQ (hosted->getDefaultValue(), expectedParams[i].defaultNormalised);
+        EXPECT_EQ (hosted->getValue(), expectedParams[i].defaultNormalised);
+    }
+
+    EXPECT_EQ (params[8]->getName (100), "Bypass");
+    EXPECT_EQ (p->getBypassParameter(), params[8]);
+    EXPECT_EQ (params[3]->getNumSteps(), 4);
+}
+
+TEST_F (Vst3Hosting, AcceptsMonoAndStereoPairsOnly)
+{
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+
+    using CS = juce::AudioChannelSet;
+    const struct { CS in, out; bool accepted; } cases[] = {
+        { CS::stereo(), CS::stereo(), true },
+        { CS::mono(), CS::mono(), true },
+        { CS::mono(), CS::stereo(), false },
+        { CS::stereo(), CS::mono(), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (p->checkBusesLayoutSupported (layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST_F (Vst3Hosting, HostedAudioEqualsTheProcessorBitForBit)
+{
+    // A block size that is not a multiple of the engine's 64-sample control step, and
+    // parameter changes landing on several blocks, so the per-block knob ramps count.
+    for (const int blockSize : { 480, 64, 1000 })
+    {
+        SCOPED_TRACE (blockSize);
+        auto hostedInstance = load (blockSize);
+        ASSERT_NE (hostedInstance, nullptr);
+        TarvenceAudioProcessor local;
+
+        hostedInstance->prepareToPlay (rate, blockSize);
+        local.prepareToPlay (rate, blockSize);
+
+        const auto input = hosttest::makeTestSignal (2, 24000);
+        auto viaHost = input;
+        auto direct = input;
+
+        const auto changesBefore = [&] (int block, auto&& set)
+        {
+            if (block == 2) { set ("amount", 0.8f); set ("range", 2.0f / 3.0f); set ("width", 0.2f); }
+            if (block == 5) { set ("feedback", 0.3f); set ("spread", 0.4f); set ("pinch", 0.6f); }
+            if (block == 9) { set ("mix", 0.7f); set ("width", 0.0f); set ("range", 1.0f); }
+            if (block == 13) { set ("amount", 0.1f); set ("frequency", 0.75f); }
+        };
+
+        hosttest::processInBlocks (*hostedInstance, viaHost, blockSize, [&] (int block)
+        {
+            changesBefore (block, [&] (const char* id, float v) { hosted (*hostedInstance, id).setValue (v); });
+        });
+
+        hosttest::processInBlocks (local, direct, blockSize, [&] (int block)
+        {
+            changesBefore (block, [&] (const char* id, float v) { local.apvts.getParameter (id)->setValueNotifyingHost (v); });
+        });
+
+        EXPECT_EQ (hosttest::countDifferentSamples (viaHost, direct), 0);
+        EXPECT_GT (hosttest::countDifferentSamples (viaHost, input), input.getNumSamples()); // it did something
+
+        hostedInstance->releaseResources();
+    }
+}
+
+TEST_F (Vst3Hosting, StateIsTheProcessorBlockThenTheFrameworkTrailer)
+{
+    auto hostedInstance = load();
+    ASSERT_NE (hostedInstance, nullptr);
+    hostedInstance->prepareToPlay (rate, 512);
+    TarvenceAudioProcessor local;
+
+    setBoth (*hostedInstance, local, "amount", 0.25f);
+    setBoth (*hostedInstance, local, "range", 1.0f);
+    setBoth (*hostedInstance, local, "feedback", 0.125f);
+    setBoth (*hostedInstance, local, "mix", 0.5f);
+    hosted (*hostedInstance, "byps").setValue (1.0f);
+
+    // Let the changes reach the plug-in through a processing call, as in a real host.
+    juce::AudioBuffer<float> silence (2, 512);
+    silence.clear();
+    juce::MidiBuffer midi;
+    hostedInstance->processBlock (silence, midi);
+
+    const auto state = componentState (*hostedInstance);
+    juce::MemoryBlock own;
+    local.getStateInformation (own);
+    ASSERT_GT (own.getSize(), 9u);
+
+    juce::MemoryOutputStream tree;
+    juce::ValueTree privateData ("JUCEPrivateData");
+    privateData.setProperty ("Bypass", true, nullptr);
+    privateData.writeToStream (tree);
+
+    juce::MemoryOutputStream expected;
+    expected.write (own.getData(), own.getSize());
+    expected.writeInt64 (0);
+    expected.write (tree.getData(), tree.getDataSize());
+    expected.writeInt64 ((juce::int64) tree.getDataSize());
+    expected.write ("JUCEPrivateData", 15);
+
+    ASSERT_EQ (state.getSize(), expected.getDataSize());
+    EXPECT_EQ (std::memcmp (state.getData(), expected.getData(), state.getSize()), 0);
+
+    // The processor's block in it: magic, byte count, the tree as one line, one zero byte.
+    const auto* bytes = static_cast<const unsigned char*> (state.getData());
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes), 0x21324356u);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (bytes + 4), (juce::uint32) own.getSize() - 9);
+    EXPECT_EQ (bytes[own.getSize() - 1], 0);
+    const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + 8), (int) own.getSize() - 9);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence>")) << text;
+    EXPECT_TRUE (text.contains ("<PARAM id=\"feedback\" value=\"-75.0\"/>")) << text;
+    EXPECT_TRUE (text.contains ("<PARAM id=\"range\" value=\"3.0\"/>")) << text;
+}
+
+TEST_F (Vst3Hosting, StateRestoresParametersAndBypassInAFreshInstance)
+{
+    juce::MemoryBlock saved;
+    {
+        auto source = load();
+        ASSERT_NE (source, nullptr);
+        hosted (*source, "amount").setValue (0.9f);
+        hosted (*source, "frequency").setValue (0.6f);
+        hosted (*source, "range").setValue (1.0f / 3.0f);
+        hosted (*source, "width").setValue (0.35f);
+        hosted (*source, "byps").setValue (1.0f);
+        source->getStateInformation (saved);
+    }
+
+    auto restored = load();
+    ASSERT_NE (restored, nullptr);
+    restored->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    EXPECT_FLOAT_EQ (hosted (*restored, "amount").getValue(), 0.9f);
+    EXPECT_FLOAT_EQ (hosted (*restored, "frequency").getValue(), 0.6f);
+    EXPECT_FLOAT_EQ (hosted (*restored, "range").getValue(), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ (hosted (*restored, "width").getValue(), 0.35f);
+    EXPECT_FLOAT_EQ (hosted (*restored, "mix").getValue(), 1.0f);
+    EXPECT_EQ (hosted (*restored, "byps").getValue(), 1.0f);
+
+    // And saving again gives the same bytes back.
+    juce::MemoryBlock again;
+    restored->getStateInformation (again);
+    EXPECT_EQ (again, saved);
+}
+
+TEST_F (Vst3Hosting, AStateWithoutTheTrailerStillRestoresTheProcessorPart)
+{
+    TarvenceAudioProcessor local;
+    local.apvts.getParameter ("amount")->setValueNotifyingHost (0.125f);
+    local.apvts.getParameter ("spread")->setValueNotifyingHost (0.75f);
+    juce::MemoryBlock own;
+    local.getStateInformation (own);
+
+    auto p = load();
+    ASSERT_NE (p, nullptr);
+
+    // Wrap the bare processor block the way JUCE's host stores a component state.
+    juce::XmlElement head ("VST3PluginState");
+    head.createNewChildElement ("IComponent")->addTextElement (own.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary (head, hostState);
+    p->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+    EXPECT_FLOAT_EQ (hosted (*p, "amount").getValue(), 0.125f);
+    EXPECT_FLOAT_EQ (hosted (*p, "spread").getValue(), 0.75f);
+    EXPECT_EQ (hosted (*p, "byps").getValue(), 0.0f);
+}
