@@ -1,4 +1,4 @@
-#include "card/VuView.h"
+#include "card/VuNightFace.h"
 
 #include "card/Drawing.h"
 #include "card/VuDarkGround.h"
@@ -50,6 +50,13 @@ namespace
 }
 
 //==============================================================================
+NightMoon nightMoonFor (const VuView::Geo& G) noexcept
+{
+    const auto& b = G.bounds;
+    return { { b.getX() + 0.095f * b.getWidth(), b.getY() + 0.22f * b.getHeight() }, 0.12f * b.getHeight() };
+}
+
+//==============================================================================
 void VuView::paintNight (juce::Graphics& g, const Geo& G) const
 {
     const auto x = G.bounds.getX();
@@ -91,9 +98,10 @@ void VuView::paintNight (juce::Graphics& g, const Geo& G) const
         blade (g, G, P (b.fx, b.fy), b.radius * h, b.from, b.to, b.width, b.phase);
 
     {
-        const auto m = P (0.095f, 0.22f);
-        const auto r = 0.12f * h;
-        const auto glowRadius = 2.1f * r;
+        const auto moonPlace = nightMoonFor (G);
+        const auto m = moonPlace.centre;
+        const auto r = moonPlace.radius;
+        const auto glowRadius = moonPlace.glowRadius();
         const juce::Colour moonGlow (0xFFFFE27A);
 
         g.setGradientFill (juce::ColourGradient (moonGlow.withAlpha (0.28f), m,

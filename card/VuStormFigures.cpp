@@ -1,6 +1,7 @@
-#include "card/VuView.h"
+#include "card/VuStormFigures.h"
 
 #include "card/Drawing.h"
+#include "card/VuView.h"
 
 #include <iterator>
 
@@ -9,10 +10,6 @@ namespace cardui
 
 namespace
 {
-    // Scaling before truncation lets nearby seeds share a cloud or a bolt on purpose.
-    juce::int64 cloudSeed (float seed) noexcept   { return (juce::int64) (seed * 100.0f) + 3; }
-    juce::int64 boltSeed (float seed) noexcept    { return (juce::int64) (seed * 1000.0f) + 11; }
-
     juce::Rectangle<float> squareAround (float cx, float cy, float radius) noexcept
     {
         return { cx - radius, cy - radius, 2.0f * radius, 2.0f * radius };
@@ -42,13 +39,20 @@ namespace
 }
 
 //==============================================================================
-void VuView::stormCloud (juce::Graphics& g, juce::Point<float> c, float S, bool lit, float seed, bool shaded) const
+// Scaling before truncation lets nearby seeds share a cloud or a bolt on purpose.
+juce::int64 stormCloudSeed (float seed) noexcept
 {
-    const juce::Colour main (lit ? 0xFF38354D : 0xFF24222F);
-    const juce::Colour light (lit ? 0xFF58527A : 0xFF353249);
-    const juce::Colour dark (lit ? 0xFF26243A : 0xFF191823);
+    return (juce::int64) (seed * 100.0f) + 3;
+}
 
-    juce::Random random (cloudSeed (seed));
+juce::int64 cartoonBoltSeed (float seed) noexcept
+{
+    return (juce::int64) (seed * 1000.0f) + 11;
+}
+
+juce::Array<juce::Rectangle<float>> stormCloudCircles (juce::Point<float> c, float S, float seed)
+{
+    juce::Random random (stormCloudSeed (seed));
     juce::Array<juce::Rectangle<float>> circles;
 
     for (auto u : { -0.36f, -0.12f, 0.12f, 0.36f })
@@ -78,6 +82,18 @@ void VuView::stormCloud (juce::Graphics& g, juce::Point<float> c, float S, bool 
                                    c.y - 0.27f * S,
                                    S * (0.19f + 0.03f * r2)));
     }
+
+    return circles;
+}
+
+//==============================================================================
+void VuView::stormCloud (juce::Graphics& g, juce::Point<float> c, float S, bool lit, float seed, bool shaded) const
+{
+    const juce::Colour main (lit ? 0xFF38354D : 0xFF24222F);
+    const juce::Colour light (lit ? 0xFF58527A : 0xFF353249);
+    const juce::Colour dark (lit ? 0xFF26243A : 0xFF191823);
+
+    const auto circles = stormCloudCircles (c, S, seed);
 
     juce::Path body;
 
@@ -131,7 +147,7 @@ void VuView::stormCloud (juce::Graphics& g, juce::Point<float> c, float S, bool 
 //==============================================================================
 juce::Path VuView::cartoonBolt (juce::Point<float> a, juce::Point<float> b, float W, bool mirror, float seed)
 {
-    juce::Random random (boltSeed (seed));
+    juce::Random random (cartoonBoltSeed (seed));
     const auto side = mirror ? -1.0f : 1.0f;
 
     juce::Path path;
