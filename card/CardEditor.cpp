@@ -1,0 +1,116 @@
+#include "card/CardEditor.h"
+
+#include <cmath>
+
+namespace cardui
+{
+
+const juce::Rectangle<int> CardEditor::headerBand { 14, 12, 412, 48 };
+const juce::Rectangle<int> CardEditor::ribbonBand { 50, 307, 340, 21 };
+
+//==============================================================================
+CardEditor::CardEditor (juce::AudioProcessor& processorToEdit, CardSpec spec, VuFeed* feedToUse)
+    : juce::AudioProcessorEditor (processorToEdit),
+      feed (feedToUse != nullptr ? feedToUse : &defaultFeed),
+      surface (processorToEdit, std::move (spec), *feed)
+{
+    surface.levelSource = [this] { return shownLevel; };
+
+    addAndMakeVisible (surface);
+    surface.addMouseListener (this, true);
+
+    setResizable (true, true);
+
+    if (auto* bounds = getConstrainer())
+        bounds->setFixedAspectRatio ((double) (440.0f / 614.0f));
+
+    setResizeLimits (330, 461, 880, 1228);
+    setSize (CardSurface::cardWidth, CardSurface::cardHeight);
+
+    shownLevel = feed->gainReduction.load();
+    startTimerHz (60);
+}
+
+CardEditor::~CardEditor()
+{
+    // No tick may reach the surface while the members below are torn down.
+    stopTimer();
+    surface.removeMouseListener (this);
+}
+
+//==============================================================================
+void CardEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xFF1C1C1E));
+}
+
+void CardEditor::resized()
+{
+    const auto scale = (float) ((double) getWidth() / 440.0);
+    surface.setTransform (juce::AffineTransform::scale (scale));
+}
+
+//==============================================================================
+void CardEditor::followPointer (const juce::MouseEvent& e)
+{
+    surface.mouse = e.getEventRelativeTo (&surface).position;
+    surface.hover = true;
+    surface.repaint();
+}
+
+void CardEditor::mouseMove (const juce::MouseEvent& e)
+{
+    followPointer (e);
+}
+
+void CardEditor::mouseDrag (const juce::MouseEvent& e)
+{
+    followPointer (e);
+}
+
+void CardEditor::mouseExit (const juce::MouseEvent& e)
+{
+    const auto p = e.getEventRelativeTo (&surface).position;
+
+    // An exit onto one of the card's own children is not leaving the card.
+    if (surface.getLocalBounds().contains (juce::Point<int> ((int) p.x, (int) p.y)))
+        return;
+
+    surface.mouse = {};
+    surface.hover = false;
+    surface.repaint();
+}
+
+//==============================================================================
+void CardEditor::timerCallback()
+{
+    surface.picture().repaint();
+
+    shownLevel += (feed->gainReduction.load() - shownLevel) * 0.12f;
+
+    tick = (std::int32_t) ((std::uint32_t) tick + 1u);
+
+    if (tick % 4 != 0)
+        return;
+
+    const auto& spec = surface.spec;
+
+    const auto headerText = spec.header ? spec.header().first : juce::String();
+
+    if (std::abs (shownLevel - lastHeaderLevel) > 0.04f || headerText != lastHeaderText)
+    {
+        lastHeaderLevel = shownLevel;
+        lastHeaderText = headerText;
+        surface.repaint (headerBand);
+    }
+
+    const auto ribbonText = spec.ribbon ? spec.ribbon() : juce::String();
+
+    if (ribbonText != lastRibbonText)
+    {
+        lastRibbonText = ribbonText;
+        surface.repaint (ribbonBand);
+    }
+}
+
+} // namespace cardui
