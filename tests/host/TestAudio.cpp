@@ -57,8 +57,13 @@ namespace hosttest
 
     juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate)
     {
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            return {};
+
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
 
         if (reader == nullptr)
             return {};
