@@ -199,7 +199,7 @@ juce::Path wobble (const juce::Path& shape, float amplitude, float phase)
     juce::PathFlatteningIterator it (shape, juce::AffineTransform(), 0.4f);
 
     float s = 0.0f;
-    int lastSubPath = -1;
+    int lastIndex = -1;
 
     while (it.next())
     {
@@ -209,11 +209,13 @@ juce::Path wobble (const juce::Path& shape, float amplitude, float phase)
         const auto normal = length > 0.0f ? juce::Point<float> (-delta.y, delta.x) / length
                                           : juce::Point<float>();
 
-        if (it.subPathIndex != lastSubPath)
-        {
-            lastSubPath = it.subPathIndex;
+        // The iterator's subPathIndex counts segments within a sub-path and restarts
+        // at 0 after every move; the closing segment repeats the index before it.
+        const auto opensSubPath = it.subPathIndex == 0 && ! (it.closesSubPath && lastIndex == 0);
+        lastIndex = it.subPathIndex;
+
+        if (opensSubPath || result.isEmpty())
             result.startNewSubPath (p1 + normal * offsetAt (s));
-        }
 
         const auto steps = juce::jmax (1, (int) (length / 4.0f));
 
