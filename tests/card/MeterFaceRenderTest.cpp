@@ -269,3 +269,14 @@ TEST (MeterFaceRender, StormCloudSeedsThatTruncateAlikeDrawTheSameCloud)
     EXPECT_GT (apart.pixels, 1000) << apart.largest;
     EXPECT_GT (apart.largest, 100);
 }
+
+TEST (MeterFaceRender, StormImpactAndBigGhostSitWhereTheRightBoltLands)
+{
+    const auto storm = renderFace (Face::storm, cardW, cardH);
+
+    // The impact star at (343.38, 189.54), filled pale yellow at its heart.
+    EXPECT_EQ (storm.getPixelAt (343, 189).getARGB(), 0xFFFFF3B0u);
+
+    // The lit cloud about (349.2, 59.5), between the big ghost's eyes and its grin.
+    EXPECT_EQ (storm.getPixelAt (349, 60).getARGB(), 0xFF38354Du);
+}
