@@ -3,6 +3,7 @@
 #include "card/Drawing.h"
 #include "card/VuView.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace cardui
@@ -36,18 +37,28 @@ namespace
     };
 
     constexpr int boltTipIndex = 5;
+
+    // A product outside the 64-bit range (or not a number) has no defined conversion; it saturates.
+    juce::int64 truncatedTowardsZero (float value) noexcept
+    {
+        if (std::isnan (value))
+            return 0;
+
+        constexpr float limit = 9.2e18f;
+        return (juce::int64) juce::jlimit (-limit, limit, value);
+    }
 }
 
 //==============================================================================
 // Scaling before truncation lets nearby seeds share a cloud or a bolt on purpose.
 juce::int64 stormCloudSeed (float seed) noexcept
 {
-    return (juce::int64) (seed * 100.0f) + 3;
+    return truncatedTowardsZero (seed * 100.0f) + 3;
 }
 
 juce::int64 cartoonBoltSeed (float seed) noexcept
 {
-    return (juce::int64) (seed * 1000.0f) + 11;
+    return truncatedTowardsZero (seed * 1000.0f) + 11;
 }
 
 juce::Array<juce::Rectangle<float>> stormCloudCircles (juce::Point<float> c, float S, float seed)

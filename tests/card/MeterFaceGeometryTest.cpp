@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 using cardui::VuView;
@@ -262,6 +263,11 @@ TEST (StormSeeds, ScaleThenTruncateTowardsZero)
         EXPECT_EQ (cardui::stormCloudSeed (c.seed), c.cloud) << c.seed;
         EXPECT_EQ (cardui::cartoonBoltSeed (c.seed), c.bolt) << c.seed;
     }
+
+    // Seeds no painter passes still give a defined generator seed.
+    EXPECT_GT (cardui::stormCloudSeed (std::numeric_limits<float>::max()), 0);
+    EXPECT_LT (cardui::cartoonBoltSeed (-std::numeric_limits<float>::infinity()), 0);
+    EXPECT_EQ (cardui::stormCloudSeed (std::numeric_limits<float>::quiet_NaN()), 3);
 }
 
 TEST (StormCloud, NearbySeedsShareACloudAndFarOnesDoNot)
