@@ -151,13 +151,13 @@ namespace
 TEST_F (ArdourHost, ScannerReportsTheIdentityAndWritesItsCache)
 {
     ASSERT_TRUE (scan.started);
-    EXPECT_EQ (scan.exitCode, 0u) << scan.output;
+    EXPECT_EQ (scan.exitCode, 0) << scan.output();
 
     // Exit code 0 alone proves nothing: a module that fails to load exits 0 too.
-    EXPECT_TRUE (scan.output.contains ("Saved VST3 plugin cache")) << scan.output;
+    EXPECT_TRUE (scan.output().contains ("Saved VST3 plugin cache")) << scan.output();
 
-    const auto info = scan.output.fromFirstOccurrenceOf ("<VST3Info ", false, false).upToFirstOccurrenceOf (">", false, false);
-    ASSERT_TRUE (info.isNotEmpty()) << scan.output;
+    const auto info = scan.output().fromFirstOccurrenceOf ("<VST3Info ", false, false).upToFirstOccurrenceOf (">", false, false);
+    ASSERT_TRUE (info.isNotEmpty()) << scan.output();
 
     for (const auto* expected : { "uid=\"ABCDEF019182FAEB5156544E4D727671\"", "name=\"MOSSGRIVE ex\"",
                                   "vendor=\"Velmstrand\"", "category=\"Fx\"", "version=\"1.0.0\"",
@@ -171,7 +171,7 @@ TEST_F (ArdourHost, ScannerReportsTheIdentityAndWritesItsCache)
 
 TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
 {
-    ASSERT_TRUE (scan.output.contains ("Saved VST3 plugin cache")) << scan.output;
+    ASSERT_TRUE (scan.output().contains ("Saved VST3 plugin cache")) << scan.output();
 
     const auto sessionDir = home.getChildFile ("session");
     const auto renders = home.getChildFile ("renders");
@@ -183,8 +183,8 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
         auto args = sessionArgs;
         args.addArray ({ juce::String (renderLength), juce::String (period) });
         const auto r = lua ("record.lua", args);
-        ASSERT_EQ (r.exitCode, 0u) << r.output;
-        ASSERT_TRUE (r.output.contains ("period " + juce::String (period))) << r.output;
+        ASSERT_EQ (r.exitCode, 0) << r.output();
+        ASSERT_TRUE (r.out.contains ("period " + juce::String (period))) << r.output();
     }
 
     const auto takes = sessionDir.getChildFile ("interchange").findChildFiles (juce::File::findFiles, true, "*.wav");
@@ -219,11 +219,11 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
     auto firstArgs = renderArgs ("first", "first");
     firstArgs.add (setting.joinIntoString (","));
     const auto first = lua ("render.lua", firstArgs);
-    ASSERT_EQ (first.exitCode, 0u) << first.output;
-    ASSERT_TRUE (first.output.contains ("period " + juce::String (period))) << first.output;
+    ASSERT_EQ (first.exitCode, 0) << first.output();
+    ASSERT_TRUE (first.out.contains ("period " + juce::String (period))) << first.output();
 
     const auto rendered = hosttest::readWav (renders.getChildFile ("first.wav"));
-    ASSERT_EQ (rendered.getNumChannels(), 2) << first.output;
+    ASSERT_EQ (rendered.getNumChannels(), 2) << first.output();
     ASSERT_EQ (rendered.getNumSamples(), renderLength);
 
     juce::AudioBuffer<float> inputPart (2, renderLength);
@@ -247,16 +247,16 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
 
     // 4. Reopened: the same parameters and the same sound.
     const auto again = lua ("render.lua", renderArgs ("again", "again"));
-    ASSERT_EQ (again.exitCode, 0u) << again.output;
+    ASSERT_EQ (again.exitCode, 0) << again.output();
 
-    const auto before = parseParams (first.output), after = parseParams (again.output);
-    ASSERT_EQ (before.size(), 9u) << first.output;
-    EXPECT_EQ (after, before) << again.output;
+    const auto before = parseParams (first.out), after = parseParams (again.out);
+    ASSERT_EQ (before.size(), 9u) << first.output();
+    EXPECT_EQ (after, before) << again.output();
 
     for (const auto& [index, value] : settings)
         EXPECT_FLOAT_EQ (after.at (index), value) << "parameter " << index;
 
     const auto reRendered = hosttest::readWav (renders.getChildFile ("again.wav"));
-    ASSERT_EQ (reRendered.getNumSamples(), renderLength) << again.output;
+    ASSERT_EQ (reRendered.getNumSamples(), renderLength) << again.output();
     EXPECT_EQ (hosttest::countDifferentSamples (reRendered, rendered), 0);
 }

@@ -4,18 +4,27 @@ namespace hosttest
 {
     ChildResult runBounded (const juce::StringArray& command, int timeoutSeconds)
     {
-        juce::StringArray args { "timeout", "-k", "10", juce::String (timeoutSeconds) };
+        const juce::TemporaryFile out, err, status;
+
+        juce::StringArray args { "/bin/sh", "-c",
+                                 "out=$1 err=$2 status=$3 limit=$4; shift 4; "
+                                 "timeout -k 10 \"$limit\" \"$@\" >\"$out\" 2>\"$err\"; echo $? >\"$status\"",
+                                 "sh",
+                                 out.getFile().getFullPathName(), err.getFile().getFullPathName(),
+                                 status.getFile().getFullPathName(), juce::String (timeoutSeconds) };
         args.addArray (command);
 
-        ChildResult result;
         juce::ChildProcess child;
-        result.started = child.start (args, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        ChildResult result;
+        result.started = child.start (args, 0);
 
         if (result.started)
         {
-            result.output = child.readAllProcessOutput();
             child.waitForProcessToFinish (-1);
-            result.exitCode = child.getExitCode();
+            const auto statusText = status.getFile().loadFileAsString().trim();
+            result.exitCode = statusText.isEmpty() ? -1 : statusText.getIntValue();
+            result.out = out.getFile().loadFileAsString();
+            result.err = err.getFile().loadFileAsString();
         }
 
         return result;
