@@ -330,3 +330,10 @@ TEST (NightFace, MoonSitsAtTheUpperLeftOfTheCardPicture)
     EXPECT_NEAR (shifted.centre.x, 46.86f, 1.0e-4f);
     EXPECT_NEAR (shifted.centre.y, 72.36f, 1.0e-4f);
 }
+
+TEST (MoonPath, ConcentricCirclesGiveNoCrescent)
+{
+    // A meter of zero height puts both circles on one point; nothing is drawn rather than NaNs.
+    EXPECT_TRUE (cardui::moonPath ({ 5.0f, 5.0f }, 10.0f, { 5.0f, 5.0f }, 5.0f).isEmpty());
+    EXPECT_TRUE (cardui::moonPath ({ 5.0f, 5.0f }, 0.0f, { 5.0f, 5.0f }, 0.0f).isEmpty());
+}

@@ -139,6 +139,20 @@ TEST (MeterFaceRender, EachFaceRendersTheSameEveryTime)
     }
 }
 
+TEST (MeterFaceRender, TinyMetersStillPaint)
+{
+    for (const auto face : { 1, 2, 5 })
+    {
+        for (const auto size : { juce::Point<int> (1, 1), juce::Point<int> (12, 8), juce::Point<int> (60, 1) })
+        {
+            // Whatever the size, the face's sky covers the whole meter.
+            const auto image = renderMeter (face, size.x, size.y);
+            EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 255) << "face " << face << " at " << size.toString();
+            EXPECT_EQ (image.getPixelAt (size.x - 1, size.y - 1).getAlpha(), 255);
+        }
+    }
+}
+
 TEST (MeterFaceRender, FaceIgnoresTheLampAndTheCaption)
 {
     const auto G = VuView::geometryFor ({ 0.0f, 0.0f, (float) cardW, (float) cardH });
