@@ -12,7 +12,10 @@ namespace
 {
     void needJuce()
     {
-        static juce::ScopedJuceInitialiser_GUI juce;
+        // Never torn down: JUCE's shutdown list is itself a static made later than
+        // this one, so it would be gone before a static initialiser's destructor ran.
+        static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (initialiser);
     }
 
     cardui::CardSpec benchCard()
