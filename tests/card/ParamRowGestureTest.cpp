@@ -258,3 +258,29 @@ TEST (ParamRowMenu, AnAnswerAfterTheRowIsGoneIsIgnored)
 
     EXPECT_FLOAT_EQ (rig.value(), 0.0f);
 }
+
+//==============================================================================
+TEST (ParamRowMisuse, ARowNamingNoParameterIsInertAndChangesNothingOfTheProcessor)
+{
+    TarvenceAudioProcessor processor;
+    std::vector<float> before;
+
+    for (auto* p : processor.getParameters())
+        before.push_back (p->getValue());
+
+    cardui::Theme theme;
+    cardui::ParamRow row (processor, continuousRow ("nothing"), theme);
+    row.setBounds (0, 0, 400, 29);
+
+    SyntheticMouse mouse (row);
+    mouse.drag (pressPoint, pressPoint + juce::Point<float> (80.0f, 0.0f));
+    mouse.wheel (1.0f);
+    row.applyTyped ("max");
+
+    juce::Image image (juce::Image::ARGB, 400, 29, true);
+    juce::Graphics g (image);
+    row.paint (g);
+
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ (processor.getParameters()[(int) i]->getValue(), before[i]);
+}
