@@ -24,6 +24,7 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int period = 256;           // Ardour's processing period, set on the dummy backend
     constexpr int renderLength = 48000;   // samples rendered from the start of the session
+    constexpr int leadIn = 12000;         // silent samples at the start of the track
 
     // Parameter index (the plug-in's order) -> normalised value, as Ardour sets them.
     // amount 0.8, range "128", feedback -40, width 2 octaves.
@@ -195,7 +196,11 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
     const auto recorded = hosttest::readWav (left);
     ASSERT_GE (recorded.getNumSamples(), renderLength) << left.getFullPathName();
 
-    const auto input = hosttest::makeTestSignal (2, recorded.getNumSamples());
+    // Ardour may ramp a track's output in over the first ~75 ms after the transport starts
+    // (its declick), which scales what the plug-in gives out without touching its state. A
+    // silent lead-in keeps that ramp off the comparison; the plug-in runs through it all the same.
+    auto input = hosttest::makeTestSignal (2, recorded.getNumSamples());
+    input.clear (0, leadIn);
     for (int ch = 0; ch < 2; ++ch)
     {
         juce::AudioBuffer<float> mono (1, input.getNumSamples());
@@ -231,7 +236,7 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
         inputPart.copyFrom (ch, 0, input, ch, 0, renderLength);
 
     const auto expected = expectedRender (inputPart);
-    EXPECT_EQ (hosttest::countDifferentSamples (rendered, expected), 0);
+    EXPECT_EQ (hosttest::countDifferentSamples (rendered, expected), 0) << hosttest::describeDifference (rendered, expected);
     EXPECT_GT (hosttest::countDifferentSamples (rendered, inputPart), renderLength); // the plug-in ran
 
     // 3. Ardour kept the parameters under their VST3 numbers, and the plug-in's own state
@@ -258,5 +263,5 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
 
     const auto reRendered = hosttest::readWav (renders.getChildFile ("again.wav"));
     ASSERT_EQ (reRendered.getNumSamples(), renderLength) << again.output();
-    EXPECT_EQ (hosttest::countDifferentSamples (reRendered, rendered), 0);
+    EXPECT_EQ (hosttest::countDifferentSamples (reRendered, rendered), 0) << hosttest::describeDifference (reRendered, rendered);
 }

@@ -55,6 +55,25 @@ namespace hosttest
         return differing;
     }
 
+    juce::String describeDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        juce::String first;
+        int differing = 0, lastIndex = -1;
+
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            for (int ch = 0; ch < a.getNumChannels(); ++ch)
+                if (std::memcmp (a.getReadPointer (ch) + i, b.getReadPointer (ch) + i, sizeof (float)) != 0)
+                {
+                    if (differing++ == 0)
+                        first = "first at sample " + juce::String (i) + " of channel " + juce::String (ch) + " ("
+                              + juce::String (a.getSample (ch, i), 9) + " vs " + juce::String (b.getSample (ch, i), 9) + ")";
+                    lastIndex = i;
+                }
+
+        return differing == 0 ? juce::String ("identical")
+                              : juce::String (differing) + " samples differ, " + first + ", last at sample " + juce::String (lastIndex);
+    }
+
     juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate)
     {
         auto stream = file.createInputStream();

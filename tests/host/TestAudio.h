@@ -21,6 +21,9 @@ namespace hosttest
     /** Number of samples that differ in any bit (both buffers must have the same shape). */
     int countDifferentSamples (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
 
+    /** Where two buffers part, for a failure message: the count and the first differing sample. */
+    juce::String describeDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
     /** Reads a whole WAV file; an empty buffer when it cannot be read. */
     juce::AudioBuffer<float> readWav (const juce::File& file, double* sampleRate = nullptr);
 
