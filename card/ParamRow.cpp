@@ -252,7 +252,8 @@ void ParamRow::textEditorEscapeKeyPressed (juce::TextEditor&)
 
 void ParamRow::textEditorFocusLost (juce::TextEditor&)
 {
-    // Deferred: the editor is still inside its own focus handling here.
+    // Deferred, so that whatever took the focus away finishes its own handling
+    // before the editor disappears from under it.
     juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<ParamRow> (this)]
                                      {
                                          if (safeThis != nullptr)
