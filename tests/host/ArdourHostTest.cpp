@@ -88,7 +88,9 @@ namespace
     }
 
     /** What Ardour should render: the processor, prepared at Ardour's period, running silent
-        periods with its defaults, then the settings, then the track's audio from its start.
+        periods with its defaults, then the settings, then the track's audio from its start,
+        period by period. (The session script waits after setting the parameters, so they
+        reach the plug-in while the transport is stopped and the track silent.)
     */
     juce::AudioBuffer<float> expectedRender (const juce::AudioBuffer<float>& input)
     {
@@ -121,7 +123,9 @@ namespace
             if (! ardourInstalled())
                 return;
 
-            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mossgrive-ardour-" + juce::String::toHexString (juce::Random().nextInt64()));
+            // Ardour's whole per-user state lives in this home, so runs cannot see each other.
+            const auto unique = juce::String::toHexString (juce::Random().nextInt64());
+            home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("mossgrive-ardour-" + unique);
             home.createDirectory();
             scan = hosttest::runBounded ({ scripts.getChildFile ("scan.sh").getFullPathName(),
                                            hosttest::builtBundle().getFullPathName(), home.getFullPathName() });
@@ -173,6 +177,7 @@ TEST_F (ArdourHost, ScannerReportsTheIdentityAndWritesItsCache)
 TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
 {
     ASSERT_TRUE (scan.output().contains ("Saved VST3 plugin cache")) << scan.output();
+    SCOPED_TRACE ("Ardour's files are kept in " + home.getFullPathName());
 
     const auto sessionDir = home.getChildFile ("session");
     const auto renders = home.getChildFile ("renders");
@@ -258,8 +263,12 @@ TEST_F (ArdourHost, SessionRendersLikeTheProcessorAndReloadsUnchanged)
     ASSERT_EQ (before.size(), 9u) << first.output();
     EXPECT_EQ (after, before) << again.output();
 
-    for (const auto& [index, value] : settings)
-        EXPECT_FLOAT_EQ (after.at (index), value) << "parameter " << index;
+    // What was set, and the defaults elsewhere (bypass last, off).
+    const float defaults[] = { 0.5f, 0.33333334f, 0.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f };
+
+    for (int index = 0; index < 9; ++index)
+        EXPECT_FLOAT_EQ (after.at (index), settings.count (index) ? settings.at (index) : defaults[index])
+            << "parameter " << index;
 
     const auto reRendered = hosttest::readWav (renders.getChildFile ("again.wav"));
     ASSERT_EQ (reRendered.getNumSamples(), renderLength) << again.output();
