@@ -77,11 +77,25 @@ namespace
     };
 }
 
-TEST_F (Vst3Hosting, ListsNineParametersWithTheirNumbersAndDefaults)
+TEST_F (Vst3Hosting, DescribesItselfAndListsNineParametersWithTheirNumbersAndDefaults)
 {
     auto p = load();
     ASSERT_NE (p, nullptr);
     EXPECT_EQ (p->getName(), "MOSSGRIVE ex");
+
+    const auto d = p->getPluginDescription();
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_EQ (d.manufacturerName, "Velmstrand");
+    EXPECT_EQ (d.version, "1.0.0");
+    EXPECT_EQ (d.category, "Fx");
+    EXPECT_FALSE (d.isInstrument);
+    EXPECT_EQ (d.numInputChannels, 2);
+    EXPECT_EQ (d.numOutputChannels, 2);
+    EXPECT_EQ (p->getLatencySamples(), 0);
+
+    p->prepareToPlay (rate, 512);
+    EXPECT_DOUBLE_EQ (p->getTailLengthSeconds(), 2.0); // reported to the host in samples at this rate
+    p->releaseResources();
 
     const auto& params = p->getParameters();
     ASSERT_EQ (params.size(), 9);
