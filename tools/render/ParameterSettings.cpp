@@ -1,26 +1,14 @@
 #include "render/ParameterSettings.h"
 
 #include "engine/PluginProcessor.h"
+#include "render/StrictNumber.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace render
 {
     namespace
     {
-        bool parseNumber (const juce::String& text, double& value)
-        {
-            const auto s = text.trim();
-
-            if (s.isEmpty())
-                return false;
-
-            char* end = nullptr;
-            value = std::strtod (s.toRawUTF8(), &end);
-            return end != nullptr && *end == 0 && std::isfinite (value);
-        }
-
         juce::Result resolveChoice (juce::AudioParameterChoice& choice, const juce::String& text, float& normalised)
         {
             // The choice text first, so "64" means the 64-stage range rather than index 64.
@@ -30,7 +18,7 @@ namespace render
             {
                 double n = -1.0;
 
-                if (parseNumber (text, n) && n == std::floor (n) && n >= 0.0 && n < choice.choices.size())
+                if (parseStrictNumber (text, n) && n == std::floor (n) && n >= 0.0 && n < choice.choices.size())
                     index = (int) n;
             }
 
@@ -48,7 +36,7 @@ namespace render
             const auto& range = param.getNormalisableRange();
             double value = 0.0;
 
-            if (! parseNumber (text, value))
+            if (! parseStrictNumber (text, value))
                 return juce::Result::fail ("value '" + text + "' for " + param.getParameterID() + " is not a number");
 
             if (value < range.start || value > range.end)

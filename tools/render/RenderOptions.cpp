@@ -1,7 +1,8 @@
 #include "render/RenderOptions.h"
 
+#include "render/StrictNumber.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace render
 {
@@ -16,18 +17,6 @@ namespace render
                 return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (path.substring (2));
 
             return juce::File::getCurrentWorkingDirectory().getChildFile (path);
-        }
-
-        bool parseWhole (const juce::String& text, double& value)
-        {
-            const auto s = text.trim();
-
-            if (s.isEmpty())
-                return false;
-
-            char* end = nullptr;
-            value = std::strtod (s.toRawUTF8(), &end);
-            return end != nullptr && *end == 0 && std::isfinite (value);
         }
     }
 
@@ -98,7 +87,7 @@ namespace render
             {
                 double n = 0.0;
 
-                if (! parseWhole (value, n) || n != std::floor (n) || n < 1.0 || n > maxBlockSize)
+                if (! parseStrictNumber (value, n) || n != std::floor (n) || n < 1.0 || n > maxBlockSize)
                     return juce::Result::fail ("--block must be a whole number from 1 to " + juce::String (maxBlockSize)
                                                + ", got '" + value + "'");
 
@@ -108,7 +97,7 @@ namespace render
             {
                 double seconds = 0.0;
 
-                if (! parseWhole (value, seconds) || seconds < 0.0 || seconds > maxTailSeconds)
+                if (! parseStrictNumber (value, seconds) || seconds < 0.0 || seconds > maxTailSeconds)
                     return juce::Result::fail ("--tail must be a number of seconds from 0 to "
                                                + juce::String (maxTailSeconds, 0) + ", got '" + value + "'");
 
