@@ -81,8 +81,13 @@ namespace
 
     bool isFloat32Wav (const juce::File& file)
     {
+        auto stream = file.createInputStream();
+
+        if (stream == nullptr)
+            return false;
+
         juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+        std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
         return reader != nullptr && reader->usesFloatingPointData && reader->bitsPerSample == 32;
     }
 }
