@@ -193,45 +193,32 @@ TEST (Processing, MixZeroOutputsDryButKeepsTheChainRunning)
     EXPECT_EQ (s3, s4);
 }
 
-TEST (Processing, GrowingCountCrossfadesFromOldTapToNewTap)
+TEST (Processing, CountChangeCrossfadesFromOldTapToNewTap)
 {
-    auto p = preparedWithStages (16);
-    auto r16 = preparedWithStages (16);
-    auto r32 = preparedWithStages (32);
+    // Growing or shrinking, both taps come from one running chain: a shrinking
+    // count keeps the stages that leave running until the fade is over.
+    const std::pair<int, int> cases[] = { { 16, 32 }, { 32, 16 } };
 
-    setReal (*p, "amount", 32.0f / 256.0f);
-    auto in = noise (200, 7);
-    auto out = in, out16 = in, out32 = in;
-    run (*p, out);
-    run (*r16, out16);
-    run (*r32, out32);
-
-    for (size_t i = 0; i < in.size(); ++i)
+    for (const auto& [from, to] : cases)
     {
-        const auto t = (float) std::min ((int) i, 64) * 0.015625f;
-        const auto expected = i < 64 ? out16[i] * (1.0f - t) + t * out32[i] : out32[i];
-        ASSERT_EQ (out[i], expected) << i;
-    }
-}
+        SCOPED_TRACE (testing::Message() << from << " -> " << to);
+        auto p = preparedWithStages (from);
+        auto before = preparedWithStages (from);
+        auto after = preparedWithStages (to);
 
-TEST (Processing, ShrinkingCountKeepsOldStagesRunningDuringTheFade)
-{
-    auto p = preparedWithStages (32);
-    auto r16 = preparedWithStages (16);
-    auto r32 = preparedWithStages (32);
+        setReal (*p, "amount", (float) to / 256.0f);
+        auto in = noise (200, 7);
+        auto out = in, outBefore = in, outAfter = in;
+        run (*p, out);
+        run (*before, outBefore);
+        run (*after, outAfter);
 
-    setReal (*p, "amount", 16.0f / 256.0f);
-    auto in = noise (200, 8);
-    auto out = in, out16 = in, out32 = in;
-    run (*p, out);
-    run (*r16, out16);
-    run (*r32, out32);
-
-    for (size_t i = 0; i < in.size(); ++i)
-    {
-        const auto t = (float) std::min ((int) i, 64) * 0.015625f;
-        const auto expected = i < 64 ? out32[i] * (1.0f - t) + t * out16[i] : out16[i];
-        ASSERT_EQ (out[i], expected) << i;
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const auto t = (float) std::min ((int) i, 64) * 0.015625f;
+            const auto expected = i < 64 ? outBefore[i] * (1.0f - t) + t * outAfter[i] : outAfter[i];
+            ASSERT_EQ (out[i], expected) << i;
+        }
     }
 }
 
