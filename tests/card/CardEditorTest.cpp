@@ -195,6 +195,16 @@ TEST_F (Editor, PicturePaintsEveryTickAndTextsArePolledEveryFourth)
     EXPECT_EQ (ribbonCalls, 3);
 }
 
+TEST_F (Editor, PictureComponentIsRepaintedEveryTick)
+{
+    cardui::CardSpec spec;
+    spec.art = [] { return std::make_unique<FlatPicture> (juce::Colours::green); };
+    auto editor = make (std::move (spec));
+
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ (tick (*editor), std::vector<juce::Rectangle<int>> { picture }) << "tick " << i;
+}
+
 TEST_F (Editor, FirstPollRepaintsTheHeaderAlwaysAndTheRibbonOnlyForText)
 {
     auto editor = make ({});

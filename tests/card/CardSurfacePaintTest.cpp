@@ -1,6 +1,7 @@
 #include "SurfaceTestSupport.h"
 
 #include "card/CardSurface.h"
+#include "card/Drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -311,6 +312,31 @@ TEST_F (SurfacePaint, HeaderValueIsRightAlignedAt386)
 
     EXPECT_GT (rightmost, 2 * 380);
     EXPECT_LE (rightmost, 2 * 387);
+}
+
+TEST_F (SurfacePaint, HeaderLabelEndsThreeUnitsBeforeTheValue)
+{
+    const auto valueFont = cardui::gill (32.0f, "Bold");
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (valueFont, "88.8", 0.0f, 0.0f);
+    const auto valueLeft = 386.0f - glyphs.getBoundingBox (0, -1, true).getWidth();
+
+    // A one-letter label is narrower than the 27-unit box, which stays right-aligned.
+    for (const auto* label : { "A", "LONGER" })
+    {
+        auto spec = testCard();
+        spec.header = [l = juce::String (label)] { return std::make_pair (juce::String ("88.8"), l); };
+        const auto image = render (*make (std::move (spec)), 4.0f);
+
+        int labelRight = 0;
+
+        for (int y = 4 * 40; y < 4 * 53; ++y)
+            for (int x = 4 * 150; x < juce::roundToInt (4.0f * (valueLeft - 0.5f)); ++x)
+                if (brightness (image.getPixelAt (x, y)) < 0.3f)
+                    labelRight = juce::jmax (labelRight, x);
+
+        EXPECT_NEAR ((float) labelRight / 4.0f, valueLeft - 3.0f, 2.0f) << label;
+    }
 }
 
 //==============================================================================
