@@ -10,14 +10,6 @@
 
 namespace
 {
-    void needJuce()
-    {
-        // Never torn down: JUCE's shutdown list is itself a static made later than
-        // this one, so it would be gone before a static initialiser's destructor ran.
-        static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (initialiser);
-    }
-
     cardui::CardSpec benchCard()
     {
         cardui::CardSpec spec;
@@ -65,7 +57,6 @@ namespace
     /** The card editor at 440 x 614, painted whole into an image at 1x or 2x. */
     void fullCardPaint (benchmark::State& state)
     {
-        needJuce();
         const auto density = (int) state.range (0);
 
         TarvenceAudioProcessor processor;
@@ -86,7 +77,6 @@ namespace
     /** One meter frame: cached static layer plus needle (warm), or both layers (cold). */
     void meterPaint (benchmark::State& state)
     {
-        needJuce();
         const auto cold = state.range (0) != 0;
         const auto density = (int) state.range (1);
 

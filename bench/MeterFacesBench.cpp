@@ -9,18 +9,12 @@
 
 namespace
 {
-    void needJuce()
-    {
-        static juce::ScopedJuceInitialiser_GUI juce;
-    }
-
     constexpr int pictureWidth = 388;
     constexpr int pictureHeight = 238;
 
     /** The whole meter from an empty cache: the face, window and scale, then the needle. */
     void meterColdPaint (benchmark::State& state)
     {
-        needJuce();
         const auto density = (int) state.range (1);
 
         cardui::VuView meter;
@@ -41,7 +35,6 @@ namespace
     /** The face painter alone, without the window and scale drawn over it. */
     void faceOnly (benchmark::State& state)
     {
-        needJuce();
         const auto face = (int) state.range (0);
         const auto density = (int) state.range (1);
 
