@@ -19,5 +19,6 @@ output="$PWD/out/dispersed-clicks.wav"
 build/tools/render/mossgrive-render \
     --plugin "$dest/MOSSGRIVE ex.vst3" \
     --set amount=0.8 --set range=3 --set frequency=0.45 --set pinch=0.35 --set feedback=-40 \
+    --tail 2 \
     --output "$output"
 echo "Rendered: $output"
