@@ -284,3 +284,40 @@ TEST_F (Vst3Hosting, AStateWithoutTheTrailerStillRestoresTheProcessorPart)
     EXPECT_FLOAT_EQ (hosted (*p, "spread").getValue(), 0.75f);
     EXPECT_EQ (hosted (*p, "byps").getValue(), 0.0f);
 }
+
+TEST_F (Vst3Hosting, ATrailerCountThatCannotFitIsNotTrusted)
+{
+    TarvenceAudioProcessor local;
+    local.apvts.getParameter ("amount")->setValueNotifyingHost (0.25f);
+    local.apvts.getParameter ("width")->setValueNotifyingHost (0.5f);
+    juce::MemoryBlock own;
+    local.getStateInformation (own);
+
+    // A damaged project: the processor's block, then a trailer whose byte count
+    // points far outside the state. The host must survive and the processor's
+    // own part, which carries its own length, still restores.
+    const juce::uint64 counts[] = { 100000000ull, (juce::uint64) own.getSize() + 1, ~0ull };
+
+    for (auto count : counts)
+    {
+        SCOPED_TRACE (count);
+        juce::MemoryOutputStream damaged;
+        damaged.write (own.getData(), own.getSize());
+        damaged.writeInt64 (0);
+        damaged.writeInt64 ((juce::int64) count);
+        damaged << "JUCEPrivateData";
+
+        auto p = load();
+        ASSERT_NE (p, nullptr);
+
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (damaged.getMemoryBlock().toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (head, hostState);
+        p->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        EXPECT_FLOAT_EQ (hosted (*p, "amount").getValue(), 0.25f);
+        EXPECT_FLOAT_EQ (hosted (*p, "width").getValue(), 0.5f);
+        EXPECT_EQ (hosted (*p, "byps").getValue(), 0.0f);
+    }
+}
