@@ -30,15 +30,20 @@ Slot::~Slot() = default;
 //==============================================================================
 int Slot::currentChoice() const
 {
+    if (spec.choices.empty())
+        return -1;
+
     return param != nullptr ? nearestChoice (spec.choices, param->getValue()) : 0;
 }
 
 void Slot::mouseUp (const juce::MouseEvent& e)
 {
-    if (param == nullptr || ! e.mouseWasClicked())
+    const auto current = currentChoice();
+
+    if (param == nullptr || current < 0 || ! e.mouseWasClicked())
         return;
 
-    const auto next = (currentChoice() + 1) % (int) spec.choices.size();
+    const auto next = (current + 1) % (int) spec.choices.size();
     const auto value = spec.choices[(size_t) next].second;
 
     attachment->setValueAsCompleteGesture (param->convertFrom0to1 (value));
@@ -60,7 +65,9 @@ void Slot::paint (juce::Graphics& g)
     g.setFont (gill (11.5f, "Regular"));
     g.drawText (spec.label, juce::Rectangle<float> (x0, y0, 0.42f * bw, bh), juce::Justification::centredRight, false);
 
-    const auto& choice = spec.choices[(size_t) currentChoice()];
+    // Without any choice the pill stays empty and unlit instead of reading past the list.
+    const auto index = currentChoice();
+    const auto choice = index >= 0 ? spec.choices[(size_t) index] : Choice();
     const auto lit = param != nullptr && choice.second > 0.5f && spec.label != "meter";
 
     const juce::Rectangle<float> pill (x0 + 0.42f * bw + 6.0f, y0 + (bh - 19.0f) / 2.0f,

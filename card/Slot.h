@@ -28,6 +28,7 @@ public:
 
 private:
     //==============================================================================
+    /** Index of the choice the slot shows; -1 when it has no choices at all. */
     int currentChoice() const;
 
     //==============================================================================

@@ -137,6 +137,31 @@ TEST (Slot, StaticSlotsShowTheirFirstChoiceNeverLightAndIgnoreClicks)
     }
 }
 
+TEST (Slot, WithoutChoicesItShowsAnEmptyUnlitPillAndIgnoresClicks)
+{
+    TarvenceAudioProcessor processor;
+
+    for (const auto* id : { "range", "" })
+    {
+        SCOPED_TRACE (id);
+
+        cardui::SlotSpec spec;
+        spec.label = "stages";
+        spec.paramId = id;
+        int picks = 0;
+        spec.onPick = [&picks] (float) { ++picks; };
+
+        SlotRig rig (processor, spec, 1.0f);
+        rig.mouse().click (centre);
+        rig.mouse().click (centre, SyntheticMouse::right());
+
+        EXPECT_EQ (picks, 0);
+        EXPECT_TRUE (rig.gestures == nullptr || rig.gestures->sawGestures (0));
+        EXPECT_EQ (rig.pillFill(), rig.theme.pill);
+        EXPECT_EQ (countPixelsNear (renderOwnPaint (*rig.slot), { 66, 5, 50, 16 }, rig.theme.pillInk, 40), 0);
+    }
+}
+
 TEST (Slot, LightsAboveOneHalfUnlessItIsTheMeterSlot)
 {
     TestProcessor processor;
