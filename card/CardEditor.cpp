@@ -70,10 +70,11 @@ void CardEditor::mouseDrag (const juce::MouseEvent& e)
 
 void CardEditor::mouseExit (const juce::MouseEvent& e)
 {
-    const auto p = e.getEventRelativeTo (&surface).position;
-
-    // An exit onto one of the card's own children is not leaving the card.
-    if (surface.getLocalBounds().contains (juce::Point<int> ((int) p.x, (int) p.y)))
+    // An exit onto one of the card's own children is not leaving the card. The
+    // point stays unrounded: truncated, anything less than a unit above or left
+    // of the card would count as on it and leave the foil following a pointer
+    // that has gone.
+    if (surface.getLocalBounds().toFloat().contains (e.getEventRelativeTo (&surface).position))
         return;
 
     surface.mouse = {};

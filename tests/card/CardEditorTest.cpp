@@ -307,9 +307,17 @@ TEST_F (Editor, PointerOverTheCardOrItsChildrenMovesTheFocus)
     editor->mouseExit (eventOn (*row, { 10.0f, 5.0f }));
     EXPECT_TRUE (editor->surface.hover);
 
-    recorder->areas.clear();
-    editor->mouseExit (eventOn (*editor, { 881.0f, 20.0f }));
-    EXPECT_FALSE (editor->surface.hover);
-    EXPECT_EQ (editor->surface.mouse, juce::Point<float>());
-    EXPECT_TRUE (recorder->saw ({ 0, 0, 440, 614 }));
+    // Leaving across any edge clears it, even by less than one card unit past the
+    // left or top edge (half a window pixel at this size).
+    for (const auto exit : { juce::Point<float> (881.0f, 20.0f), { -1.0f, 20.0f }, { 20.0f, -1.0f }, { 20.0f, 1229.0f } })
+    {
+        editor->mouseMove (eventOn (*editor, { 100.0f, 300.0f }));
+        ASSERT_TRUE (editor->surface.hover);
+
+        recorder->areas.clear();
+        editor->mouseExit (eventOn (*editor, exit));
+        EXPECT_FALSE (editor->surface.hover) << exit.toString();
+        EXPECT_EQ (editor->surface.mouse, juce::Point<float>()) << exit.toString();
+        EXPECT_TRUE (recorder->saw ({ 0, 0, 440, 614 })) << exit.toString();
+    }
 }
