@@ -58,6 +58,10 @@ ParamRow::ParamRow (juce::AudioProcessor& processor, const RowSpec& rowSpec, con
 
 ParamRow::~ParamRow()
 {
+    // Closed mid-drag (say, the host shut the window): the host must still see the gesture end.
+    if (dragging)
+        attachment.endGesture();
+
     if (editor != nullptr)
         editor->removeListener (this);
 }

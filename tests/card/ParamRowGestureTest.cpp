@@ -67,6 +67,20 @@ TEST (ParamRowDrag, EveryMoveSetsAValueWithinTheOneOpenGesture)
     EXPECT_NEAR (rig.value(), 0.7f, 1.0e-5f);
 }
 
+TEST (ParamRowDrag, ARowDestroyedMidDragStillEndsItsGesture)
+{
+    TarvenceAudioProcessor processor;
+    RowRig rig (processor, continuousRow ("mix"), 0.5f);
+    const auto mouse = rig.mouse();
+
+    rig.row->mouseDown (mouse.event (pressPoint, SyntheticMouse::left(), pressPoint));
+    rig.row->mouseDrag (mouse.event (pressPoint + juce::Point<float> (25.0f, 0.0f), SyntheticMouse::left(), pressPoint, 1, true));
+    rig.row.reset();
+
+    EXPECT_TRUE (rig.gestures->sawGestures (1));
+    EXPECT_NEAR (rig.value(), 0.6f, 1.0e-5f);
+}
+
 TEST (ParamRowDrag, PopupClicksAndChoiceRowsStartNoDrag)
 {
     TarvenceAudioProcessor processor;
