@@ -97,7 +97,7 @@ struct RowSpec
 
 //==============================================================================
 /** One cell of the bottom bar. With no matching parameter the slot is static and
-    shows its first choice, so every slot needs at least one choice. */
+    shows its first choice; a slot without any choice shows an empty pill. */
 struct SlotSpec
 {
     juce::String label;
