@@ -332,3 +332,88 @@ TEST (Processing, ChainIsAllpass)
         EXPECT_NEAR (energy, 1.0, 1e-3);
     }
 }
+
+namespace
+{
+    /** The chain written out from its equations alone, for one channel at fixed knobs. */
+    std::vector<float> referenceChain (const std::vector<float>& in, int stages, float frequency, float pinch,
+                                       double spread, double width, bool rightChannel, double rate)
+    {
+        constexpr double pi = 3.14159265358979323846;
+        const auto f0 = (double) (std::pow (1000.0f, frequency) * 20.0f);
+        const auto k = 1.0 / (double) (std::pow (pinch, 4.0f) * 15.5f + 0.5f);
+        const auto rs = std::pow (2.0, 0.5 * spread);
+        const auto centre = rightChannel ? f0 * rs : f0 / rs;
+
+        std::vector<double> centres ((size_t) stages, std::min (0.49 * rate, centre));
+        if (width > 0.0)
+        {
+            const auto fMax = std::min (0.49 * rate, 20000.0);
+            const auto rw = std::pow (2.0, 0.5 * width);
+            const auto lo = juce::jlimit (20.0, fMax, centre / rw);
+            const auto hi = juce::jlimit (20.0, fMax, centre * rw);
+            for (int i = 0; i < stages; ++i)
+                centres[(size_t) i] = lo * std::exp (std::log (hi / lo) * (i + 0.5) / stages);
+        }
+
+        std::vector<double> s1 ((size_t) stages, 0.0), s2 ((size_t) stages, 0.0);
+        std::vector<float> out;
+        for (auto x : in)
+        {
+            auto signal = x;
+            for (size_t i = 0; i < (size_t) stages; ++i)
+            {
+                const auto g = std::tan (pi * centres[i] / rate);
+                const auto a1 = 1.0 / ((k + g) * g + 1.0);
+                const auto a2 = g * a1;
+                const auto a3 = g * a2;
+                const auto v = (double) signal;
+                const auto bp = a1 * s1[i] + a2 * (v - s2[i]);
+                const auto lp = s2[i] + a2 * s1[i] + a3 * (v - s2[i]);
+                s1[i] = 2.0 * bp - s1[i];
+                s2[i] = 2.0 * lp - s2[i];
+                signal = (float) (v - 2.0 * k * bp);
+            }
+            out.push_back (signal);
+        }
+        return out;
+    }
+} // namespace
+
+TEST (Processing, ChainFollowsTheStageEquations)
+{
+    struct Case
+    {
+        int stages;
+        float frequency, pinch, spread, width;
+        double rate;
+    };
+    const Case cases[] = {
+        { 37, 0.45f, 0.3f, 60.0f, 0.0f, 48000.0 },
+        { 64, 0.98f, 0.8f, 100.0f, 0.0f, 44100.0 }, // right centre capped below Nyquist
+        { 50, 0.6f, 0.5f, 40.0f, 3.5f, 48000.0 },   // band mode
+        { 12, 0.05f, 0.1f, 100.0f, 8.0f, 96000.0 }, // band bounded at 20 Hz
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.stages << " stages, width " << c.width);
+        TarvenceAudioProcessor p;
+        setReal (p, "range", 3.0f);
+        setReal (p, "amount", (float) c.stages / 256.0f);
+        setReal (p, "frequency", c.frequency);
+        setReal (p, "pinch", c.pinch);
+        setReal (p, "spread", c.spread);
+        setReal (p, "width", c.width);
+        prepare (p, c.rate);
+
+        const auto inLeft = noise (700, 13), inRight = noise (700, 14);
+        auto left = inLeft, right = inRight;
+        run (p, left, &right);
+
+        const auto spread = (double) raw (p, "spread") * 0.01;
+        const auto width = (double) raw (p, "width");
+        EXPECT_EQ (left, referenceChain (inLeft, c.stages, raw (p, "frequency"), raw (p, "pinch"), spread, width, false, c.rate));
+        EXPECT_EQ (right, referenceChain (inRight, c.stages, raw (p, "frequency"), raw (p, "pinch"), spread, width, true, c.rate));
+    }
+}
