@@ -234,7 +234,7 @@ TEST_F (SurfacePaint, BottomRulesOnEveryCardAndSlotDividersBetweenSlots)
 
 TEST_F (SurfacePaint, SlotPillsLightAboveOneHalf)
 {
-    auto* range = findParameter (processor, "range");
+    auto* range = cardui::parameterWithId (processor, "range");
     ASSERT_NE (range, nullptr);
 
     const std::vector<cardui::Choice> choices { { "a", 0.0f }, { "b", 1.0f / 3.0f }, { "c", 2.0f / 3.0f }, { "d", 1.0f } };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CardSpec.h"
+#include "card/ParameterLookup.h"
 #include "engine/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -67,16 +68,6 @@ inline std::vector<cardui::SlotSpec> staticSlots (int n)
         slots.push_back ({ "s", {}, { { "v", 0.0f } }, {} });
 
     return slots;
-}
-
-inline juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id)
-{
-    for (auto* p : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p))
-            if (ranged->getParameterID() == id)
-                return ranged;
-
-    return nullptr;
 }
 
 //==============================================================================

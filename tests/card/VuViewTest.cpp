@@ -1,5 +1,6 @@
 #include "card/CardSpec.h"
 #include "card/VuView.h"
+#include "SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 namespace
 {
     using cardui::VuView;
-
-    juce::Image renderAt (juce::Component& c, float pixelScale)
-    {
-        juce::Image image (juce::Image::ARGB,
-                           juce::roundToInt ((float) c.getWidth() * pixelScale),
-                           juce::roundToInt ((float) c.getHeight() * pixelScale), true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (pixelScale));
-        c.paintEntireComponent (g, true);
-        return image;
-    }
 
     bool near (juce::Colour actual, juce::uint32 expected, int tolerance = 3)
     {
@@ -88,7 +78,7 @@ TEST (VuView, TooSmallForItsWindowGivesAnEmptyPlate)
 
     VuView tiny;
     tiny.setBounds (0, 0, 30, 20);
-    renderAt (tiny, 1.0f);
+    surfacetest::render (tiny, 1.0f);
     EXPECT_EQ (tiny.cache.getWidth(), 30);
 }
 
@@ -140,7 +130,7 @@ TEST (VuView, EmptyProvidersReadAsAnIdleLitMeter)
 {
     VuView view;
     view.setBounds (0, 0, 388, 238);
-    const auto image = renderAt (view, 1.0f);
+    const auto image = surfacetest::render (view, 1.0f);
 
     EXPECT_TRUE (view.cachedOn);
     EXPECT_EQ (view.cachedMode, 1);
@@ -158,7 +148,7 @@ TEST (VuView, NeedleFollowsTheLevel)
     for (const auto level : { 0.0f, 1.0f / 1.4125f, 1.0f })
     {
         m.level = level;
-        const auto image = renderAt (m.view, 1.0f);
+        const auto image = surfacetest::render (m.view, 1.0f);
         const auto angle = VuView::angleForLevel (level);
 
         EXPECT_TRUE (isReddish (pixelAt (image, along (G.pivot, 60.0f, angle)))) << level;
@@ -172,7 +162,7 @@ TEST (VuView, NeedleBeyondTheScaleIsCutByThePlate)
     Meter m;
     m.level = 3.0f; // swings almost straight down, out of the plate
     const auto G = VuView::geometryFor ({ 0.0f, 0.0f, 388.0f, 238.0f });
-    const auto image = renderAt (m.view, 1.0f);
+    const auto image = surfacetest::render (m.view, 1.0f);
     const auto angle = VuView::angleForLevel (3.0f);
 
     EXPECT_FALSE (isReddish (pixelAt (image, along (G.pivot, 60.0f, angle))));
@@ -183,16 +173,16 @@ TEST (VuView, PlateShowsTheLamp)
     Meter m;
     const juce::Point<float> bare { 100.0f, 150.0f }; // on the plate, clear of scale, glow and needle
 
-    EXPECT_TRUE (near (pixelAt (renderAt (m.view, 1.0f), bare), 0xFFF6E8C2));
+    EXPECT_TRUE (near (pixelAt (surfacetest::render (m.view, 1.0f), bare), 0xFFF6E8C2));
 
     m.on = false;
-    EXPECT_TRUE (near (pixelAt (renderAt (m.view, 1.0f), bare), 0xFFB7AE99));
+    EXPECT_TRUE (near (pixelAt (surfacetest::render (m.view, 1.0f), bare), 0xFFB7AE99));
 }
 
 TEST (VuView, ScaleNumbersAboveZeroAreRed)
 {
     Meter m;
-    const auto image = renderAt (m.view, 4.0f);
+    const auto image = surfacetest::render (m.view, 4.0f);
     const auto G = VuView::geometryFor ({ 0.0f, 0.0f, 388.0f, 238.0f });
 
     auto countRed = [&] (double dB)
@@ -215,36 +205,36 @@ TEST (VuView, ScaleNumbersAboveZeroAreRed)
 TEST (VuView, CacheIsKeptWhileOnlyTheLevelMoves)
 {
     Meter m;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     const auto first = m.view.cache;
 
     m.level = 0.6f;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     EXPECT_TRUE (m.view.cache == first);
 }
 
 TEST (VuView, CacheIsRenderedAgainOnceForModeOrLamp)
 {
     Meter m;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     const auto first = m.view.cache;
 
     m.mode = 4;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     const auto afterMode = m.view.cache;
     EXPECT_FALSE (afterMode == first);
     EXPECT_EQ (m.view.cachedMode, 4);
 
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     EXPECT_TRUE (m.view.cache == afterMode);
 
     m.on = false;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     const auto afterLamp = m.view.cache;
     EXPECT_FALSE (afterLamp == afterMode);
     EXPECT_FALSE (m.view.cachedOn);
 
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     EXPECT_TRUE (m.view.cache == afterLamp);
 }
 
@@ -258,7 +248,7 @@ TEST (VuView, CacheFollowsThePhysicalPixelScale)
     for (const auto& [pixelScale, size] : cases)
     {
         Meter m;
-        renderAt (m.view, pixelScale);
+        surfacetest::render (m.view, pixelScale);
         EXPECT_EQ (m.view.cache.getWidth(), size.x) << pixelScale;
         EXPECT_EQ (m.view.cache.getHeight(), size.y) << pixelScale;
     }
@@ -267,13 +257,13 @@ TEST (VuView, CacheFollowsThePhysicalPixelScale)
 TEST (VuView, ResizeDropsTheCache)
 {
     Meter m;
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     ASSERT_TRUE (m.view.cache.isValid());
 
     m.view.setSize (200, 120);
     EXPECT_FALSE (m.view.cache.isValid());
 
-    renderAt (m.view, 1.0f);
+    surfacetest::render (m.view, 1.0f);
     EXPECT_EQ (m.view.cache.getWidth(), 200);
     EXPECT_EQ (m.view.cache.getHeight(), 120);
 }
@@ -286,19 +276,19 @@ TEST (VuView, OrnamentsUnderThePlateFollowTheFace)
 
     Meter storm;
     storm.view.face = (int) cardui::Energy::yellow;
-    const auto stormImage = renderAt (storm.view, 1.0f);
+    const auto stormImage = surfacetest::render (storm.view, 1.0f);
     // The yellow energy disc, left of its bolt glyph.
     EXPECT_TRUE (near (pixelAt (stormImage, { G.scale.getX() + 17.0f - 5.0f, yM + 1.0f }), 0xFFF5C518, 40));
 
     Meter night;
     night.view.face = (int) cardui::Energy::dark;
-    const auto nightImage = renderAt (night.view, 1.0f);
+    const auto nightImage = surfacetest::render (night.view, 1.0f);
     // The golden ring, between its hole and its rim.
     EXPECT_TRUE (near (pixelAt (nightImage, { G.scale.getX() + 17.0f + 0.5f, yM - 4.8f }), 0xFFFFD23F, 40));
     EXPECT_FALSE (near (pixelAt (nightImage, { G.scale.getX() + 17.0f + 0.5f, yM + 0.5f }), 0xFFFFD23F, 40));
 
     Meter steel;
-    const auto steelImage = renderAt (steel.view, 1.0f);
+    const auto steelImage = surfacetest::render (steel.view, 1.0f);
     const auto cheekX = G.scale.getCentreX() - 0.27f * G.scale.getWidth();
     EXPECT_TRUE (near (pixelAt (steelImage, { cheekX - 11.5f, yM }), 0xFFFF9FB8, 40));
     EXPECT_FALSE (near (pixelAt (nightImage, { cheekX - 11.5f, yM }), 0xFFFF9FB8, 40));
