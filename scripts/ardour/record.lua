@@ -23,11 +23,25 @@ s:request_roll (ARDOUR.TransportRequestSource.TRS_UI)
 wait_until (function () return s:transport_sample () >= samples end, 60)
 s:request_stop (false, false, ARDOUR.TransportRequestSource.TRS_UI)
 wait_until (function () return not s:transport_rolling () end, 30)
+
+-- The transport stops in the process thread, but the capture only becomes a
+-- region once the butler thread has finished writing it out and handed it to
+-- the playlist; counting before that (or taking the track out of record first)
+-- can find no region at all on a busy machine.
+local function regions ()
+	local n = 0
+	for _ in tr:playlist ():region_list ():iter () do n = n + 1 end
+	return n
+end
+wait_until (function () return regions () > 0 end, 60)
 tr:rec_enable_control ():set_value (0, PBD.GroupControlDisposition.NoGroup)
 
-local regions = 0
-for r in tr:playlist ():region_list ():iter () do regions = regions + 1 end
-assert (regions == 1, "expected one recorded region, got " .. regions)
+if regions () ~= 1 then
+	for r in tr:playlist ():region_list ():iter () do
+		print (string.format ("region %s at %d, %d samples", r:name (), r:position ():samples (), r:length ():samples ()))
+	end
+end
+assert (regions () == 1, "expected one recorded region, got " .. regions ())
 
 assert (s:save_state ("", false, false, false, false, false) == 0, "cannot save")
 print ("recorded")
