@@ -242,3 +242,30 @@ TEST (CardContent, StagesSlotCyclesTheRangeAndTheOthersStayPut)
     EXPECT_FLOAT_EQ (range.getValue(), 0.0f);
     EXPECT_TRUE (gestures.sawGestures (4));
 }
+
+TEST (CardContent, PressOnTheDisplayMovesTheFlagAtEveryWindowSize)
+{
+    for (const auto width : { 440, 880 })
+    {
+        SCOPED_TRACE ("window " + juce::String (width));
+        OpenEditor open;
+        open.editor->setSize (width, width * 614 / 440);
+        open.editor->setVisible (true);
+        auto& frequency = open.param ("frequency");
+        frequency.setValueNotifyingHost (0.1f);
+        GestureCounter gestures (frequency);
+
+        // Card point (217, 183) is the display's x 191: the middle of its plot.
+        const auto scale = (float) width / 440.0f;
+        const juce::Point<float> inWindow (217.0f * scale, 183.0f * scale);
+        auto* target = open.editor->getComponentAt (inWindow.roundToInt());
+        ASSERT_NE (dynamic_cast<editorui::SpirrowArt*> (target), nullptr) << "the press does not land on the display";
+
+        const auto local = target->getLocalPoint (open.editor.get(), inWindow);
+        EXPECT_NEAR (local.x, 191.0f, 0.01f);
+        SyntheticMouse (*target).click (local);
+
+        EXPECT_FLOAT_EQ (frequency.getValue(), 0.5f);
+        EXPECT_TRUE (gestures.sawGestures (1));
+    }
+}
