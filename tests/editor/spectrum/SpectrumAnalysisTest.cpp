@@ -1,4 +1,5 @@
 #include "editor/display/SpectrumAnalysis.h"
+#include "editor/display/SpirrowArt.h"
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -117,27 +118,41 @@ TEST (SpectrumLevels, SilenceReadsTheFloorAndDrawsNothing)
         EXPECT_EQ (h, 0.0f);
 }
 
-TEST (SpectrumLevels, AFullScaleSineFromTheEngineReadsZeroDbInItsBin)
+/** A processor at Amount 0, which passes its input through, so the output ring holds
+    what is played. */
+class PassThroughEngine : public ::testing::Test
 {
-    // Amount 0 passes the input through, so the output ring holds the sine itself.
-    TarvenceAudioProcessor processor;
-    auto* amount = processor.apvts.getParameter ("amount");
-    amount->setValueNotifyingHost (0.0f);
-    processor.apvts.getParameter ("mix")->setValueNotifyingHost (1.0f);
-    processor.setRateAndBufferSizeDetails (48000.0, 512);
-    processor.prepareToPlay (48000.0, 512);
-
-    juce::AudioBuffer<float> block (2, 512);
-    juce::MidiBuffer midi;
-
-    for (int start = 0; start < 2 * fftSize; start += block.getNumSamples())
+protected:
+    void SetUp() override
     {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < block.getNumSamples(); ++i)
-                block.setSample (ch, i, (float) std::sin (twoPi * onBinHz * (start + i) / 48000.0));
-
-        processor.processBlock (block, midi);
+        processor.apvts.getParameter ("amount")->setValueNotifyingHost (0.0f);
+        processor.apvts.getParameter ("mix")->setValueNotifyingHost (1.0f);
+        processor.setRateAndBufferSizeDetails (48000.0, 512);
+        processor.prepareToPlay (48000.0, 512);
     }
+
+    /** Fills the whole ring with the tone at this amplitude. */
+    void play (float amplitude)
+    {
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+
+        for (int start = 0; start < fftSize; start += block.getNumSamples())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < block.getNumSamples(); ++i)
+                    block.setSample (ch, i, amplitude * (float) std::sin (twoPi * onBinHz * (start + i) / 48000.0));
+
+            processor.processBlock (block, midi);
+        }
+    }
+
+    TarvenceAudioProcessor processor;
+};
+
+TEST_F (PassThroughEngine, AFullScaleSineReadsZeroDbInItsBin)
+{
+    play (1.0f);
 
     std::vector<float> ring ((size_t) fftSize);
     processor.copySpectrumInput (ring.data());
@@ -156,6 +171,23 @@ TEST (SpectrumLevels, AFullScaleSineFromTheEngineReadsZeroDbInItsBin)
 
     EXPECT_EQ (heights[onBinDisplayBin - 20], 0.0f);
     EXPECT_EQ (heights[onBinDisplayBin + 20], 0.0f);
+}
+
+TEST_F (PassThroughEngine, TheDisplayShowsItsFirstFrameAtOnceThenHoldsItsPeaks)
+{
+    play (1.0f);
+    SpirrowArt display (processor);
+    display.updateSpectrum (48000.0);
+
+    // Straight from the initial 0 dB to what the ring holds, with no 1.2 dB fall.
+    EXPECT_TRUE (display.spectrumPrimed);
+    EXPECT_NEAR (display.spectrumLevels[onBinDisplayBin], 0.0f, nearZeroDb);
+    EXPECT_LT (display.spectrumLevels[10], -100.0f);
+
+    const auto peak = display.spectrumLevels[onBinDisplayBin];
+    play (0.0f);
+    display.updateSpectrum (48000.0);
+    EXPECT_FLOAT_EQ (display.spectrumLevels[onBinDisplayBin], peak - 1.2f);
 }
 
 TEST (SpectrumLevels, ALoneLoudBinSpreadsSixBinsEachSide)
