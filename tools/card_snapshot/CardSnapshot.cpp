@@ -1,5 +1,6 @@
-// Renders a demonstration card to a PNG, so the card can be looked at (and
-// compared) without a host or a display:
+// Renders a card to a PNG, so the card can be looked at (and compared) without
+// a host or a display. By default it is a demonstration card that puts every
+// part of the kit on show:
 //
 //   card_snapshot [--out card.png] [--scale 2] [--width 880] [--energy dark]
 //                 [--picture] [--header-default] [--grain] [--hover X,Y]
@@ -10,10 +11,14 @@
 // logical pixels (330 to 880). Without --picture the card shows its meter, whose
 // face follows --energy (plain, grey, dark, red, blue, yellow, purple or 0-6).
 // --area crops the PNG to a rectangle given in card coordinates (440 x 614).
+//
+// With --plugin it is the plug-in's own card instead (PluginSnapshot.cpp).
 
 #include "card/CardEditor.h"
 #include "card/ParameterLookup.h"
 #include "card_snapshot/DemoCard.h"
+#include "card_snapshot/PluginSnapshot.h"
+#include "card_snapshot/PngFile.h"
 #include "engine/PluginProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -108,13 +113,31 @@ int main (int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
+    const auto usage = [] (std::ostream& stream)
+    {
+        stream << "usage: card_snapshot [--out file.png] [--scale s] [--width w] [--energy name|0-6] [--picture]\n"
+                  "                     [--header-default] [--grain] [--hover x,y] [--needle n] [--mode m]\n"
+                  "                     [--lamp-off] [--gain-reduction dB] [--area x,y,w,h]\n"
+               << pluginSnapshotUsage;
+    };
+
+    if (args.contains ("--help") || args.contains ("-h"))
+    {
+        usage (std::cout);
+        return 0;
+    }
+
+    if (args.contains ("--plugin"))
+    {
+        args.removeString ("--plugin");
+        return runPluginSnapshot (args);
+    }
+
     Options options;
 
     if (! parseArguments (args, options))
     {
-        std::cerr << "usage: card_snapshot [--out file.png] [--scale s] [--width w] [--energy name|0-6] [--picture]\n"
-                     "                     [--header-default] [--grain] [--hover x,y] [--needle n] [--mode m]\n"
-                     "                     [--lamp-off] [--gain-reduction dB] [--area x,y,w,h]\n";
+        usage (std::cerr);
         return 2;
     }
 
@@ -150,15 +173,8 @@ int main (int argc, char* argv[])
                           .getIntersection (editor->getLocalBounds());
     const auto image = editor->createComponentSnapshot (grab, true, options.scale);
 
-    options.out.deleteFile();
-    juce::FileOutputStream stream (options.out);
-    juce::PNGImageFormat png;
-
-    if (! stream.openedOk() || ! png.writeImageToStream (image, stream))
-    {
-        std::cerr << "could not write " << options.out.getFullPathName() << "\n";
+    if (! writePng (image, options.out))
         return 1;
-    }
 
     std::cout << options.out.getFullPathName() << " (" << image.getWidth() << " x " << image.getHeight() << ")\n";
     return 0;
