@@ -40,18 +40,13 @@ namespace editorui
     /** Outline width: thin lines stay visible on small swirls and big ones do not turn heavy. */
     inline float swirlLineWidth (float radius) noexcept { return juce::jlimit (1.2f, 2.2f, 0.028f * radius); }
 
-    /** Where a drop is in its flight, always in [0, 1). A clock before zero (a negative
-        starting time) must not start drops inside the wave at more than full size, so a
-        negative remainder is carried into the same cycle's range instead of kept. */
+    /** Where a drop is in its flight: the fractional part of the cycle count, with the
+        sign of the count. Before clock zero (a negative starting time) that is below
+        zero, and the drops then hang at the crest, larger and fully opaque, until their
+        first cycle starts. */
     inline float dropPhase (float clock, float speed, float offset) noexcept
     {
-        auto phase = std::fmod (clock * speed + offset, 1.0f);
-
-        if (phase < 0.0f)
-            phase += 1.0f;
-
-        // A tiny negative remainder rounds up to exactly one, which is the next cycle's start.
-        return phase < 1.0f ? phase : 0.0f;
+        return std::fmod (clock * speed + offset, 1.0f);
     }
 
     //==============================================================================

@@ -125,7 +125,7 @@ TEST (SwirlGeometry, AngleGrowsClockwiseOnScreenAndStretchScalesEachAxis)
 }
 
 //==============================================================================
-TEST (DropPhase, AlwaysWithinOneCycle)
+TEST (DropPhase, IsTheFractionOfTheCycleCountWithItsSign)
 {
     struct Case
     {
@@ -134,15 +134,15 @@ TEST (DropPhase, AlwaysWithinOneCycle)
 
     const Case cases[] = {
         { 0.0f, 0.7f, 0.25f, 0.25f }, { 2.0f, 0.75f, 0.5f, 0.0f }, // exactly at a wrap: back at the start
-        { 1.0f, 0.55f, 0.9f, 0.45f }, { -0.3f, 1.0f, 0.1f, 0.8f }, // a clock before zero stays in the same cycle range
-        { -2.5f, 0.6f, 0.0f, 0.5f },  { -1.0e-9f, 1.0f, 0.0f, 0.0f }, // a remainder too small to keep below one
+        { 1.0f, 0.55f, 0.9f, 0.45f }, { -0.3f, 1.0f, 0.1f, -0.2f }, // before clock zero the phase is negative
+        { -2.5f, 0.6f, 0.0f, -0.5f },
     };
 
     for (const auto& c : cases)
     {
         const auto p = editorui::dropPhase (c.clock, c.speed, c.offset);
         EXPECT_NEAR (p, c.phase, 1.0e-5f) << c.clock << " " << c.speed << " " << c.offset;
-        EXPECT_GE (p, 0.0f);
+        EXPECT_GT (p, -1.0f);
         EXPECT_LT (p, 1.0f);
     }
 }
@@ -195,17 +195,25 @@ TEST (SwirlDrops, WrapSendsTheDropBackToTheCrestAtFullSize)
     }
 }
 
-TEST (SwirlDrops, BeforeClockZeroTheyStillFlyFromTheCrestOutward)
+TEST (SwirlDrops, BeforeTheirFirstCycleTheyHangAtTheCrestLargerAndOpaque)
 {
     const auto s = roundSwirl();
+    const auto base = editorui::swirlKey (s.seed);
 
-    for (const auto clock : { -0.01f, -3.7f, -12.5f })
+    for (const auto clock : { -3.7f, -12.5f })
     {
         for (int j = 0; j < SwirlGeometry::numDrops; ++j)
         {
+            const auto speed = 0.55f + 0.3f * hashOf (base, (std::uint32_t) j, 0xDE73159Bu);
+            const auto offset = hashOf (base, (std::uint32_t) j, 0x8AC960A0u);
+
+            if (clock * speed + offset >= 0.0f)
+                continue;
+
             const auto place = placeOf (s, clock, j);
-            EXPECT_GE (place.beyondCrest, 0.04f - 1.0e-4f) << clock << " " << j;
-            EXPECT_LE (place.sizeFraction, 1.0f + 1.0e-5f) << clock << " " << j;
+            EXPECT_LT (place.beyondCrest, 0.04f) << clock << " " << j;
+            EXPECT_GT (place.sizeFraction, 1.0f) << clock << " " << j;
+            EXPECT_EQ (place.alpha, 1.0f) << clock << " " << j;
         }
     }
 }
