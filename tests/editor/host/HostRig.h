@@ -1,0 +1,96 @@
+#pragma once
+
+// What the hosted-editor tests share: the bundle loaded as a host loads it, the host's
+// window for the plug-in's view on the desktop, and an audio thread.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace hosttest
+{
+    constexpr double hostRate = 48000.0;
+    constexpr int hostBlockSize = 256;
+
+    /** True when the process has an X display (it starts itself again on a virtual one when not). */
+    extern const bool hasDisplay;
+
+    inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
+
+    /** The built bundle, loaded and prepared, with the host's own X error handler in place. */
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared();
+
+    /** The host's window for the plug-in's view, on the desktop as a host shows it. */
+    struct HostWindow
+    {
+        explicit HostWindow (juce::AudioPluginInstance& instance) : editor (instance.createEditorIfNeeded())
+        {
+            if (editor != nullptr)
+            {
+                editor->addToDesktop (0);
+                editor->setVisible (true);
+                pump (50);
+            }
+        }
+
+        ~HostWindow()
+        {
+            if (editor != nullptr)
+                editor->removeFromDesktop();
+
+            editor.reset();
+            pump (10);
+        }
+
+        void resize (int w, int h)
+        {
+            editor->setSize (w, h);
+            pump (50);
+        }
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+
+    /** Processes blocks of a sine until told to stop, as a host's audio thread would. */
+    struct AudioThread
+    {
+        AudioThread (juce::AudioPluginInstance& p, double hz, float level)
+            : thread ([this, &p, hz, level]
+                      {
+                          juce::AudioBuffer<float> buffer (2, hostBlockSize);
+                          juce::MidiBuffer midi;
+                          const auto step = juce::MathConstants<double>::twoPi * hz / hostRate;
+                          double phase = 0.0;
+
+                          while (! stop.load())
+                          {
+                              for (int i = 0; i < hostBlockSize; ++i, phase += step)
+                                  for (int ch = 0; ch < 2; ++ch)
+                                      buffer.setSample (ch, i, level * (float) std::sin (phase));
+
+                              {
+                                  const juce::ScopedLock lock (p.getCallbackLock());
+                                  p.processBlock (buffer, midi);
+                              }
+
+                              ++blocks;
+                              std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                          }
+                      })
+        {
+        }
+
+        ~AudioThread()
+        {
+            stop = true;
+            thread.join();
+        }
+
+        std::atomic<bool> stop { false };
+        std::atomic<int> blocks { 0 };
+        std::thread thread;
+    };
+}
