@@ -13,6 +13,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -29,7 +30,7 @@ const char* const pluginSnapshotUsage =
     "                      ids: amount, frequency, pinch, range, feedback, spread, mix, width\n"
     "  --tick seconds      the display's animation clock at the first frame (SNAP_TICK);\n"
     "                      without it SNAP_TICK is taken from the environment\n"
-    "  --audio seconds     plays this much of a click train plus a 440 Hz sine through the\n"
+    "  --audio seconds     plays this much of a click train over a 110 Hz sawtooth through the\n"
     "                      processor first (0..60, default 0); the signal then keeps playing,\n"
     "                      1/60 s per frame\n"
     "  --frames n          paints n frames, 1/60 s apart, and keeps the last (1..1000, default 1)\n"
@@ -127,7 +128,10 @@ namespace
     }
 
     //==============================================================================
-    /** Clicks smear into chirps that reach across the spectrum; the sine stands out of them as one peak. */
+    /** Clicks, which the chain smears into chirps, over a band-limited 110 Hz sawtooth. A click's
+        energy spreads too thin to rise far in a spectrum, so the sawtooth's harmonics, falling
+        6 dB an octave up to 20 kHz, are what give the display's spectrum its shape.
+    */
     class SignalPlayer
     {
     public:
@@ -146,16 +150,33 @@ namespace
                 for (int i = 0; i < n; ++i, ++position)
                 {
                     const auto click = clicks.getSample (0, (int) (position % clicks.getNumSamples()));
-                    const auto sine =
-                        0.1 * std::sin (juce::MathConstants<double>::twoPi * 440.0 * (double) position / sampleRate);
+                    const auto x = click + (float) sawtooth ((double) position);
 
                     for (int ch = 0; ch < block.getNumChannels(); ++ch)
-                        block.setSample (ch, i, click + (float) sine);
+                        block.setSample (ch, i, x);
                 }
 
                 processor.processBlock (block, midi);
                 numSamples -= n;
             }
+        }
+
+    private:
+        static double sawtooth (double sample)
+        {
+            constexpr double pitch = 110.0;
+            constexpr int harmonics = (int) (20000.0 / pitch);
+
+            // The k-th harmonic as the k-th power of one rotation, which costs no sine per harmonic.
+            const auto phase = juce::MathConstants<double>::twoPi * pitch * sample / sampleRate;
+            const std::complex<double> step (std::cos (phase), std::sin (phase));
+            std::complex<double> rotation = step;
+            double sum = 0.0;
+
+            for (int k = 1; k <= harmonics; ++k, rotation *= step)
+                sum += rotation.imag() / (double) k;
+
+            return 0.15 * sum;
         }
 
     private:
