@@ -15,7 +15,7 @@ mkdir -p docs
 # A second of the test signal and a few frames, so the spectrum's peak hold has settled.
 "$tool" --plugin --scale 2 --tick 12.5 --audio 1 --frames 8 --out docs/card.png
 
-if ! convert -version 2>/dev/null | grep -q ImageMagick; then
+if ! convert -version 2>/dev/null | grep ImageMagick >/dev/null; then
     echo "ImageMagick's convert is not installed: docs/card-live.gif left as it is"
     exit 0
 fi
@@ -23,15 +23,15 @@ fi
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
 
-# Every fifth of 60 frames: one second of the animation in 12 pictures.
-"$tool" --plugin --tick 12.5 --audio 1 --frames 60 --series "$frames" >/dev/null
+# Every third of 36 frames, shown 1/20 s apart: the animation's own speed in 12 pictures.
+"$tool" --plugin --tick 12.5 --audio 1 --frames 36 --series "$frames" >/dev/null
 picked=()
-for ((i = 0; i < 60; i += 5)); do
+for ((i = 0; i < 36; i += 3)); do
     picked+=("$(printf '%s/frame-%03d.png' "$frames" "$i")")
 done
 
 # One palette for all frames, and no dithering, keep the still parts of the card the
 # same in every frame, so the optimiser stores little more than the moving picture.
 convert "${picked[@]}" -append +dither -colors 256 "$frames/palette.png"
-convert -delay 8 -loop 0 "${picked[@]}" +dither -remap "$frames/palette.png" -layers Optimize docs/card-live.gif
+convert -delay 5 -loop 0 "${picked[@]}" +dither -remap "$frames/palette.png" -layers Optimize docs/card-live.gif
 echo "$PWD/docs/card-live.gif ($(stat -c %s docs/card-live.gif) bytes)"
