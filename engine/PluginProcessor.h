@@ -155,11 +155,13 @@ private:
 
     float feedbackStateLeft = 0.0f, feedbackStateRight = 0.0f;
 
-    float outputScope[scopeSize] {};
+    // Each ring entry is shared with a reader on another thread without a lock; relaxed
+    // atomics make that sharing defined at the cost of a plain load or store on x86.
+    std::atomic<float> outputScope[scopeSize] {};
     std::atomic<int> scopeWritePos { 0 };
     int scopeDecimation = 0;
 
-    float spectrumInput[spectrumSize] {};
+    std::atomic<float> spectrumInput[spectrumSize] {};
     std::atomic<int> spectrumWritePos { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvenceAudioProcessor)
