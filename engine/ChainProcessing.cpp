@@ -1,6 +1,17 @@
 #include "engine/PluginProcessor.h"
+#include "engine/StageWavefront.h"
 
 #include <cmath>
+
+namespace
+{
+    /** The crossfade from the old count's tap to the new one's, position frames of 64 along. */
+    float crossfade (float from, float to, int position)
+    {
+        const auto t = (float) position * 0.015625f;
+        return from * (1.0f - t) + t * to;
+    }
+} // namespace
 
 //==============================================================================
 TarvenceAudioProcessor::Knobs TarvenceAudioProcessor::readKnobTargets() const
@@ -81,41 +92,168 @@ void TarvenceAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
         updateCoefficients (subKnobs);
 
-        const Coeffs* coeffsL = bandMode ? bandCoeffsLeft.data() : &coeffsLeft;
-        const Coeffs* coeffsR = bandMode ? bandCoeffsRight.data() : &coeffsRight;
-        const auto stride = bandMode ? 1 : 0;
-
+        const auto start = controlBlockSize * j;
         const auto end = std::min (controlBlockSize * (j + 1), numSamples);
 
-        for (auto i = controlBlockSize * j; i < end; ++i)
+        // With feedback, every stage's input at one sample depends on the last
+        // stage's output at the sample before, so the chain is one long loop that
+        // has to be closed sample by sample: that path is already as fast as the
+        // stages' latency allows. Without feedback the stages can run one after
+        // another over the whole sub-block.
+        if (feedbackGain != 0.0 || sampleBySample.load (std::memory_order_relaxed))
+            processSamples (left, right, start, end);
+        else
+            processStagewise (left, right, start, end);
+    }
+}
+
+void TarvenceAudioProcessor::setSampleBySample (bool shouldRunSampleBySample) noexcept
+{
+    sampleBySample.store (shouldRunSampleBySample, std::memory_order_relaxed);
+}
+
+void TarvenceAudioProcessor::processSamples (float* left, float* right, int start, int end)
+{
+    const Coeffs* coeffsL = bandMode ? bandCoeffsLeft.data() : &coeffsLeft;
+    const Coeffs* coeffsR = bandMode ? bandCoeffsRight.data() : &coeffsRight;
+    const auto stride = bandMode ? 1 : 0;
+
+    for (auto i = start; i < end; ++i)
+    {
+        auto sum = 0.0f;
+        auto count = 0;
+
+        if (left != nullptr)
         {
-            auto sum = 0.0f;
-            auto count = 0;
-
-            if (left != nullptr)
-            {
-                left[i] = processSample (stagesLeft, coeffsL, stride, feedbackStateLeft, left[i]);
-                sum += left[i];
-                count = 1;
-            }
-
-            if (right != nullptr)
-            {
-                right[i] = processSample (stagesRight, coeffsR, stride, feedbackStateRight, right[i]);
-                sum += right[i];
-                ++count;
-            }
-
-            if (stageFade < crossfadeLength)
-                ++stageFade;
-
-            if (count > 0)
-            {
-                const auto mono = sum / (float) count;
-                pushScopeSample (mono);
-                pushSpectrumSample (mono);
-            }
+            left[i] = processSample (stagesLeft, coeffsL, stride, feedbackStateLeft, left[i]);
+            sum += left[i];
+            count = 1;
         }
+
+        if (right != nullptr)
+        {
+            right[i] = processSample (stagesRight, coeffsR, stride, feedbackStateRight, right[i]);
+            sum += right[i];
+            ++count;
+        }
+
+        if (stageFade < crossfadeLength)
+            ++stageFade;
+
+        pushOutputFrame (sum, count);
+    }
+}
+
+void TarvenceAudioProcessor::processStagewise (float* left, float* right, int start, int end)
+{
+    // Without channels there is nothing to run but the crossfade's frame count.
+    if (left == nullptr)
+    {
+        processSamples (left, right, start, end);
+        return;
+    }
+
+    const auto numSamples = end - start;
+    const auto numChannels = right != nullptr ? 2 : 1;
+    const auto n = stageCount;
+    const auto p = previousStageCount;
+    const auto stride = bandMode ? 1 : 0;
+
+    float* const inputs[2] = { left + start, right != nullptr ? right + start : nullptr };
+
+    stagewavefront::Channel channels[2]{
+        { stagesLeft.data(), bandMode ? bandCoeffsLeft.data() : &coeffsLeft, stride, nullptr, nullptr,
+          &workspaces.get()[0] },
+        { stagesRight.data(), bandMode ? bandCoeffsRight.data() : &coeffsRight, stride, nullptr, nullptr,
+          &workspaces.get()[1] },
+    };
+
+    enum class Signal
+    {
+        input,
+        previousTap,
+        currentTap
+    };
+
+    auto bufferOf = [&] (int c, Signal s) -> float*
+    {
+        if (s == Signal::input)
+            return inputs[c];
+
+        return s == Signal::previousTap ? workspaces.get()[c].tapPrevious : workspaces.get()[c].tapCurrent;
+    };
+
+    auto run = [&] (int first, int last, Signal from, Signal to, int length)
+    {
+        for (int c = 0; c < numChannels; ++c)
+        {
+            channels[c].input = bufferOf (c, from);
+            channels[c].output = bufferOf (c, to);
+        }
+
+        stagewavefront::runStages (channels, numChannels, first, last, length);
+    };
+
+    // The sample loop runs max (n, p) stages while the crossfade lasts and n
+    // after it, tapping the old count's output after p stages and the new one's
+    // after n. Here the chain is cut at the two taps: the shorter stretch feeds
+    // the longer one, and stages beyond a shrunken count run only for the frames
+    // that still fade, so that they stop exactly where the sample loop stops them.
+    const auto fadingSamples = std::min (numSamples, crossfadeLength - stageFade);
+
+    if (fadingSamples <= 0)
+    {
+        run (0, n, Signal::input, Signal::currentTap, numSamples);
+    }
+    else if (p < n)
+    {
+        run (0, p, Signal::input, Signal::previousTap, numSamples);
+        run (p, n, Signal::previousTap, Signal::currentTap, numSamples);
+    }
+    else
+    {
+        run (0, n, Signal::input, Signal::currentTap, numSamples);
+        run (n, p, Signal::currentTap, Signal::previousTap, fadingSamples);
+    }
+
+    float* const feedbackStates[2] = { &feedbackStateLeft, &feedbackStateRight };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto fading = stageFade < crossfadeLength;
+        auto sum = 0.0f;
+
+        for (int c = 0; c < numChannels; ++c)
+        {
+            const auto& ws = workspaces.get()[c];
+            const auto out = fading ? crossfade (ws.tapPrevious[i], ws.tapCurrent[i], stageFade) : ws.tapCurrent[i];
+            *feedbackStates[c] = out;
+            inputs[c][i] = mixDryWet (inputs[c][i], out);
+            sum += inputs[c][i];
+        }
+
+        if (fading)
+            ++stageFade;
+
+        pushOutputFrame (sum, numChannels);
+    }
+}
+
+float TarvenceAudioProcessor::mixDryWet (float dry, float wet) const
+{
+    if (wetMix >= 1.0)
+        return wet;
+
+    return (float) ((1.0 - wetMix) * (double) dry + wetMix * (double) wet);
+}
+
+void TarvenceAudioProcessor::pushOutputFrame (float sum, int count)
+{
+    if (count > 0)
+    {
+        const auto mono = sum / (float) count;
+        pushScopeSample (mono);
+        pushSpectrumSample (mono);
     }
 }
 
@@ -142,10 +280,7 @@ float TarvenceAudioProcessor::processSample (std::vector<AllpassStage>& stages, 
     if (feedbackGain != 0.0)
         out = (float) ((double) out * feedbackNorm);
 
-    if (wetMix >= 1.0)
-        return out;
-
-    return (float) ((1.0 - wetMix) * (double) x + wetMix * (double) out);
+    return mixDryWet (x, out);
 }
 
 float TarvenceAudioProcessor::processChain (std::vector<AllpassStage>& stages, const Coeffs* coeffs, int coeffStride,
@@ -183,9 +318,5 @@ float TarvenceAudioProcessor::processChain (std::vector<AllpassStage>& stages, c
             tapCurrent = signal;
     }
 
-    if (! fading)
-        return tapCurrent;
-
-    const auto t = (float) stageFade * 0.015625f;
-    return tapPrevious * (1.0f - t) + t * tapCurrent;
+    return fading ? crossfade (tapPrevious, tapCurrent, stageFade) : tapCurrent;
 }

@@ -1,4 +1,5 @@
 #include "engine/PluginProcessor.h"
+#include "engine/StageWavefront.h"
 
 //==============================================================================
 TarvenceAudioProcessor::TarvenceAudioProcessor()
@@ -20,6 +21,7 @@ TarvenceAudioProcessor::TarvenceAudioProcessor()
     stagesRight.assign (maxStages, AllpassStage {});
     bandCoeffsLeft.assign (maxStages, Coeffs {});
     bandCoeffsRight.assign (maxStages, Coeffs {});
+    workspaces = std::make_unique<stagewavefront::Workspace[]> (2);
 }
 
 TarvenceAudioProcessor::~TarvenceAudioProcessor() = default;

@@ -3,7 +3,13 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 #include <vector>
+
+namespace stagewavefront
+{
+    struct Workspace;
+}
 
 //==============================================================================
 /**
@@ -102,6 +108,12 @@ public:
     /** One sample through the stages, crossfading between the old and the new count. */
     float processChain (std::vector<AllpassStage>& stages, const Coeffs* coeffs, int coeffStride, float x);
 
+    /** Makes every sub-block run sample by sample, as it does with feedback.
+        The output is bit-identical either way; this is here so that tests and
+        benchmarks can hold the stage-by-stage path against the plain one.
+    */
+    void setSampleBySample (bool shouldRunSampleBySample) noexcept;
+
     //==============================================================================
     /** The scope ring's 1-in-12 step for one mono output frame. */
     void pushScopeSample (float x);
@@ -121,6 +133,11 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     Knobs readKnobTargets() const;
     void pushSpectrumSample (float x);
+
+    void processSamples (float* left, float* right, int start, int end);
+    void processStagewise (float* left, float* right, int start, int end);
+    float mixDryWet (float dry, float wet) const;
+    void pushOutputFrame (float sum, int count);
 
     //==============================================================================
     std::atomic<float>* amountParam = nullptr;
@@ -163,6 +180,9 @@ private:
 
     std::atomic<float> spectrumInput[spectrumSize] {};
     std::atomic<int> spectrumWritePos { 0 };
+
+    std::unique_ptr<stagewavefront::Workspace[]> workspaces; // left and right
+    std::atomic<bool> sampleBySample{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvenceAudioProcessor)
 };

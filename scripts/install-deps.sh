@@ -8,6 +8,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
     libxcursor-dev libxext-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libhwy-dev
     fonts-adf-gillius fonts-comfortaa fonts-dejavu-core
     xvfb xauth
     ardour
