@@ -17,6 +17,8 @@ struct EngineProbe
     double feedbackGain() const { return p.feedbackGain; }
     double feedbackNorm() const { return p.feedbackNorm; }
     double wetMix() const { return p.wetMix; }
+    float feedbackStateLeft() const { return p.feedbackStateLeft; }
+    float feedbackStateRight() const { return p.feedbackStateRight; }
     const TarvenceAudioProcessor::Knobs& knobs() const { return p.knobs; }
     const TarvenceAudioProcessor::Coeffs& coeffsLeft() const { return p.coeffsLeft; }
     const TarvenceAudioProcessor::Coeffs& coeffsRight() const { return p.coeffsRight; }
