@@ -10,15 +10,53 @@ void TarvenceAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+    /** The framework's XML parser steps through its text assuming valid UTF-8: a byte
+        that announces more of a sequence than follows makes it step past the end of the
+        text's memory. A damaged project can hold any bytes, so text that is not UTF-8 is
+        refused before it reaches the parser, as any other unreadable state is. */
+    bool holdsValidText (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8)
+            return true; // too short to hold text; the framework's reader refuses it
+
+        const auto count = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+        const auto length = juce::jmin (sizeInBytes - 8, count);
+
+        return length <= 0 || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, length);
+    }
+
+    /** A copy of the element holding each property once, with its first value. The
+        framework reads the first of repeated attributes but writes out the last, so a
+        tree holding both would save something other than what it restored. */
+    juce::ValueTree withEachPropertyOnce (const juce::ValueTree& element)
+    {
+        juce::ValueTree clean (element.getType());
+
+        for (int i = 0; i < element.getNumProperties(); ++i)
+            if (const auto name = element.getPropertyName (i); ! clean.hasProperty (name))
+                clean.setProperty (name, element.getProperty (name), nullptr);
+
+        for (const auto& child : element)
+            clean.appendChild (child.createCopy(), nullptr);
+
+        return clean;
+    }
+} // namespace
+
 void TarvenceAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (! holdsValidText (data, sizeInBytes))
+        return;
+
     // Anything that is not our own tree is ignored, and the current values stay.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
         return;
 
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = withEachPropertyOnce (juce::ValueTree::fromXml (*xml));
 
     // The framework clamps what it restores into each range, but a "nan" passes every
     // clamp and would reach the engine's coefficients. Each value is written back as
@@ -26,8 +64,12 @@ void TarvenceAudioProcessor::setStateInformation (const void* data, int sizeInBy
     // from what it saves again (text like "0.3x" reads as 0.3 here, but would be saved
     // as "0.3x"); a value that is no number at all leaves that parameter as it is.
     // The framework connects every child that names a parameter, whatever its type.
-    for (auto child : tree)
+    for (int i = 0; i < tree.getNumChildren(); ++i)
     {
+        auto child = withEachPropertyOnce (tree.getChild (i));
+        tree.removeChild (i, nullptr);
+        tree.addChild (child, i, nullptr);
+
         auto* parameter = apvts.getParameter (child.getProperty ("id").toString());
 
         if (parameter == nullptr || ! child.hasProperty ("value"))

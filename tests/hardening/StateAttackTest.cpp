@@ -85,6 +85,9 @@ TEST (StateAttack, HostileValuesAreClampedOrIgnoredPerParameter)
         { "words", "<PARAM id=\"pinch\" value=\"loud\"/>", "pinch", 0.0f },
         { "value not of an element named PARAM", "<OTHER id=\"amount\" value=\"nan\"/><PARAM id=\"mix\" value=\"50\"/>",
           "amount", kept },
+        { "a repeated attribute, the first wins", "<PARAM id=\"frequency\" value=\"0.6\" value=\"40\"/>", "frequency",
+          0.6f },
+        { "a repeated id, the first wins", "<PARAM id=\"spread\" id=\"mix\" value=\"20\"/>", "spread", 20.0f },
         { "the same id twice, the last wins",
           "<PARAM id=\"amount\" value=\"0.2\"/><PARAM id=\"amount\" value=\"0.9\"/>", "amount", 0.9f },
     };
@@ -121,6 +124,33 @@ TEST (StateAttack, TextRunningToTheBlockEndIsNotReadPastIt)
         const BlockAtPageEnd atEnd (damaged);
         TarvenceAudioProcessor p;
         EXPECT_EQ (restoreAndCheck (p, atEnd.data, (int) damaged.getSize()), "");
+    }
+}
+
+TEST (StateAttack, TextThatIsNotUtf8IsRefusedWhole)
+{
+    // Found by the fuzzer: bytes of 0xFF made the framework's parser step past the end of
+    // its copy of the text. Each of these is refused and changes nothing.
+    const char* const texts[]{
+        "<?xml version=\"\xFF\xFF\xFF\xFF\" encoding=\"UTF-8\"?> <Tarvence></Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\xF0\"/></Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/>\xBF</Tarvence>",
+    };
+
+    for (const auto* text : texts)
+    {
+        SCOPED_TRACE (text);
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) std::strlen (text));
+        out.write (text, std::strlen (text));
+        out.writeByte (0);
+
+        TarvenceAudioProcessor p;
+        applyMarkerValues (p);
+        const auto before = valuesOf (p);
+        EXPECT_EQ (restoreAndCheck (p, out.getData(), (int) out.getDataSize()), "");
+        EXPECT_TRUE (sameBits (valuesOf (p), before));
     }
 }
 
