@@ -21,6 +21,7 @@ namespace stagewavefront
 
         using D = hn::CappedTag<double, maxLanes>;
         using V = hn::Vec<D>;
+        using Rotation = decltype (hn::SetTableIndices (D(), static_cast<const int64_t*> (nullptr)));
 
         /** Rounds every lane to float and back, as the sample loop's cast to float does. */
         HWY_INLINE V roundThroughFloat (D d, V v)
@@ -76,6 +77,46 @@ namespace stagewavefront
             }
         }
 
+        int floorDiv (int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+        int ceilDiv (int a, int b) { return -floorDiv (-a, b); }
+
+        /** One step of the lanes of one vector; partial when some lanes have no sample. */
+        template <bool partial>
+        HWY_INLINE void stepVector (D d, Workspace& w, int base, int sampleOfLaneZero, int numSamples, V& carry,
+                                    Rotation rotate)
+        {
+            const auto rotated = hn::TableLookupLanes (hn::Load (d, w.output + base), rotate);
+            const auto v = hn::IfThenElse (hn::FirstN (d, 1), carry, rotated);
+            carry = rotated;
+
+            const auto s1 = hn::Load (d, w.ic1eq + base);
+            const auto s2 = hn::Load (d, w.ic2eq + base);
+            const auto a2 = hn::Load (d, w.a2 + base);
+            const auto two = hn::Set (d, 2.0);
+
+            const auto diff = hn::Sub (v, s2);
+            const auto bp = hn::Add (hn::Mul (hn::Load (d, w.a1 + base), s1), hn::Mul (a2, diff));
+            const auto lp = hn::Add (hn::Add (s2, hn::Mul (a2, s1)), hn::Mul (hn::Load (d, w.a3 + base), diff));
+            auto next1 = hn::Sub (hn::Mul (two, bp), s1);
+            auto next2 = hn::Sub (hn::Mul (two, lp), s2);
+            const auto out = roundThroughFloat (d, hn::Sub (v, hn::Mul (hn::Load (d, w.twoK + base), bp)));
+
+            if constexpr (partial)
+            {
+                // Lanes without a sample keep their stages' states.
+                const auto lanes = (int) hn::Lanes (d);
+                const auto from = std::max (0, sampleOfLaneZero - numSamples + 1);
+                const auto to = std::min (lanes, sampleOfLaneZero + 1);
+                const auto live = hn::AndNot (hn::FirstN (d, (size_t) from), hn::FirstN (d, (size_t) to));
+                next1 = hn::IfThenElse (live, next1, s1);
+                next2 = hn::IfThenElse (live, next2, s2);
+            }
+
+            hn::Store (next1, d, w.ic1eq + base);
+            hn::Store (next2, d, w.ic2eq + base);
+            hn::Store (out, d, w.output + base);
+        }
+
         void RunStages (const Channel* channels, int numChannels, int first, int last, int numSamples)
         {
             const auto count = last - first;
@@ -101,8 +142,6 @@ namespace stagewavefront
                 rotation[k] = (k + lanes - 1) % lanes;
 
             const auto rotate = hn::SetTableIndices (d, rotation);
-            const auto laneZero = hn::FirstN (d, 1);
-            const auto two = hn::Set (d, 2.0);
 
             // Step s reaches the last stage's sample s - (count - 1).
             const auto numSteps = numSamples + count - 1;
@@ -114,6 +153,10 @@ namespace stagewavefront
                 const auto behind = step - (numSamples + lanes - 2);
                 const auto firstVector = behind <= 0 ? 0 : (behind + lanes - 1) / lanes;
 
+                // Between them, the vectors all of whose lanes have one.
+                const auto fullFirst = std::max (firstVector, ceilDiv (step - numSamples + 1, lanes));
+                const auto fullLast = std::min (lastVector, floorDiv (step - lanes + 1, lanes));
+
                 for (int c = 0; c < numChannels; ++c)
                 {
                     auto& w = *channels[c].workspace;
@@ -123,42 +166,16 @@ namespace stagewavefront
                             ? hn::Set (d, step < numSamples ? (double) channels[c].input[step] : 0.0)
                             : hn::TableLookupLanes (hn::Load (d, w.output + (firstVector - 1) * lanes), rotate);
 
-                    for (int j = firstVector; j <= lastVector; ++j)
-                    {
-                        const auto base = j * lanes;
-                        const auto rotated = hn::TableLookupLanes (hn::Load (d, w.output + base), rotate);
-                        const auto v = hn::IfThenElse (laneZero, carry, rotated);
-                        carry = rotated;
+                    auto j = firstVector;
 
-                        const auto s1 = hn::Load (d, w.ic1eq + base);
-                        const auto s2 = hn::Load (d, w.ic2eq + base);
-                        const auto a2 = hn::Load (d, w.a2 + base);
+                    for (; j <= lastVector && j < fullFirst; ++j)
+                        stepVector<true> (d, w, j * lanes, step - j * lanes, numSamples, carry, rotate);
 
-                        const auto diff = hn::Sub (v, s2);
-                        const auto bp = hn::Add (hn::Mul (hn::Load (d, w.a1 + base), s1), hn::Mul (a2, diff));
-                        const auto lp =
-                            hn::Add (hn::Add (s2, hn::Mul (a2, s1)), hn::Mul (hn::Load (d, w.a3 + base), diff));
-                        auto next1 = hn::Sub (hn::Mul (two, bp), s1);
-                        auto next2 = hn::Sub (hn::Mul (two, lp), s2);
-                        const auto out = roundThroughFloat (d, hn::Sub (v, hn::Mul (hn::Load (d, w.twoK + base), bp)));
+                    for (; j <= fullLast; ++j)
+                        stepVector<false> (d, w, j * lanes, step - j * lanes, numSamples, carry, rotate);
 
-                        // At both ends of the run some lanes have no sample to work on;
-                        // their stages must keep their states.
-                        const auto sampleOfLaneZero = step - base;
-
-                        if (sampleOfLaneZero < lanes - 1 || sampleOfLaneZero >= numSamples)
-                        {
-                            const auto from = std::max (0, sampleOfLaneZero - numSamples + 1);
-                            const auto to = std::min (lanes, sampleOfLaneZero + 1);
-                            const auto live = hn::AndNot (hn::FirstN (d, (size_t) from), hn::FirstN (d, (size_t) to));
-                            next1 = hn::IfThenElse (live, next1, s1);
-                            next2 = hn::IfThenElse (live, next2, s2);
-                        }
-
-                        hn::Store (next1, d, w.ic1eq + base);
-                        hn::Store (next2, d, w.ic2eq + base);
-                        hn::Store (out, d, w.output + base);
-                    }
+                    for (; j <= lastVector; ++j)
+                        stepVector<true> (d, w, j * lanes, step - j * lanes, numSamples, carry, rotate);
 
                     const auto sample = step - (count - 1);
 
