@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "BareProcessor.h"
 
 namespace controltest
 {
@@ -9,7 +9,7 @@ namespace controltest
 /** A processor with just the parameters the card controls need to be tried on:
     "three" and "five" (choices of three and five) and "percent" (0 to 100, shown
     as a whole percentage such as "50%"). */
-class TestProcessor final : public juce::AudioProcessor
+class TestProcessor final : public BareProcessor
 {
 public:
     TestProcessor()
@@ -27,24 +27,6 @@ public:
     juce::AudioParameterChoice* three = nullptr;
     juce::AudioParameterChoice* five = nullptr;
     juce::AudioParameterFloat* percent = nullptr;
-
-    const juce::String getName() const override { return "Test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TestProcessor)

@@ -1,4 +1,5 @@
 #include "ModelRig.h"
+#include "card/BareProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -81,31 +82,13 @@ TEST (ChainModelLookup, SkipsParametersThatAreNotRanged)
         float getValueForText (const juce::String&) const override { return 0.0f; }
     };
 
-    struct Rig final : public juce::AudioProcessor
+    struct Rig final : public controltest::BareProcessor
     {
         Rig()
         {
             addParameter (new Plain());
             addParameter (new juce::AudioParameterFloat (juce::ParameterID{ "amount", 1 }, "Ranged", 0.0f, 1.0f, 0.5f));
         }
-
-        const juce::String getName() const override { return {}; }
-        void prepareToPlay (double, int) override {}
-        void releaseResources() override {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        using juce::AudioProcessor::processBlock;
-        double getTailLengthSeconds() const override { return 0.0; }
-        bool acceptsMidi() const override { return false; }
-        bool producesMidi() const override { return false; }
-        juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-        bool hasEditor() const override { return false; }
-        int getNumPrograms() override { return 1; }
-        int getCurrentProgram() override { return 0; }
-        void setCurrentProgram (int) override {}
-        const juce::String getProgramName (int) override { return {}; }
-        void changeProgramName (int, const juce::String&) override {}
-        void getStateInformation (juce::MemoryBlock&) override {}
-        void setStateInformation (const void*, int) override {}
     } rig;
 
     auto* found = editorui::findParameter (rig, "amount");
