@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace hardening
 {
@@ -62,8 +63,9 @@ namespace hardening
     /** Restores the bytes into p and says what broke, or nothing. A block that left the
         state tree in place was rejected and must have left every value as it was; any
         block must leave values in range, and what p then saves must restore to the same
-        values in a fresh instance. */
-    inline juce::String restoreAndCheck (TarvenceAudioProcessor& p, const void* data, int size)
+        values in another instance (scratch, when given, saves making one each time). */
+    inline juce::String restoreAndCheck (TarvenceAudioProcessor& p, const void* data, int size,
+                                         TarvenceAudioProcessor* scratch = nullptr)
     {
         const auto before = valuesOf (p);
         const auto treeBefore = p.apvts.state;
@@ -79,8 +81,13 @@ namespace hardening
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
 
-        TarvenceAudioProcessor again;
+        std::unique_ptr<TarvenceAudioProcessor> fresh;
+        auto& again = scratch != nullptr ? *scratch : *(fresh = std::make_unique<TarvenceAudioProcessor>());
+        const auto treeOfAgain = again.apvts.state;
         again.setStateInformation (saved.getData(), (int) saved.getSize());
+
+        if (again.apvts.state == treeOfAgain)
+            return "the state saved after the restore is refused";
 
         if (! sameBits (valuesOf (again), valuesOf (p)))
             return "the state saved after the restore does not restore to the same values";

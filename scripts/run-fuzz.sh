@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the state fuzz target with clang (libFuzzer, AddressSanitizer, UBSan) and
+# fuzzes from the committed corpus for a bounded time: FUZZ_SECONDS, default 60.
+# Inputs it finds go to a scratch folder; the committed corpus stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+build_dir=${BUILD_DIR:-build-fuzz}
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+links="-fsanitize=address,undefined"
+
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DMOSSGRIVE_FUZZ=ON -DMOSSGRIVE_BENCHMARKS=OFF \
+    -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="$links" -DCMAKE_MODULE_LINKER_FLAGS="$links" -DCMAKE_SHARED_LINKER_FLAGS="$links" \
+    >/dev/null
+ninja -C "$build_dir" -j "$(nproc)" state_fuzz
+
+found=$(mktemp -d)
+trap 'rm -rf "$found"' EXIT
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+"$build_dir/tests/fuzz/state_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=4096 \
+    -print_final_stats=1 "$found" tests/fuzz/corpus
