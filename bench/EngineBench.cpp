@@ -99,6 +99,7 @@ namespace
     }
 
     const Case defaults{};
+    const Case defaultsFeedback50{ { { "feedback", 50.0f } } };
     const Case uniform256{ { { "range", 3.0f }, { "amount", 1.0f } } };
     const Case band256{ { { "range", 3.0f }, { "amount", 1.0f }, { "width", 6.0f }, { "spread", 50.0f } } };
     const Case stages64{ { { "range", 1.0f }, { "amount", 1.0f } } };
@@ -113,6 +114,7 @@ namespace
     BENCHMARK_CAPTURE (runCase, name, c, false)->UseManualTime()->Unit (benchmark::kMicrosecond)
 
 MOSSGRIVE_ENGINE_CASE (Default, defaults);
+MOSSGRIVE_ENGINE_CASE (DefaultFeedback50, defaultsFeedback50);
 MOSSGRIVE_ENGINE_CASE (Uniform256Stereo, uniform256);
 MOSSGRIVE_ENGINE_CASE (Band256Stereo, band256);
 MOSSGRIVE_ENGINE_CASE (Uniform64Stereo, stages64);
