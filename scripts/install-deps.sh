@@ -10,7 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libhwy-dev
     fonts-adf-gillius fonts-comfortaa fonts-dejavu-core
-    xvfb xauth
+    xvfb xauth libxtst-dev
+    clang-14 libclang-rt-14-dev
     ardour
     python3
 )

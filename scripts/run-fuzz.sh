@@ -27,5 +27,12 @@ trap 'rm -rf "$found"' EXIT
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$build_dir/tests/fuzz/state_fuzz" -max_total_time="${FUZZ_SECONDS:-60}" -timeout=10 -rss_limit_mb=4096 \
+# FUZZ_SECONDS=0 runs each committed input once and stops.
+seconds=${FUZZ_SECONDS:-60}
+limit=(-max_total_time="$seconds")
+if [ "$seconds" -eq 0 ]; then
+    limit=(-runs=0)
+fi
+
+"$build_dir/tests/fuzz/state_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 \
     -print_final_stats=1 "$found" tests/fuzz/corpus

@@ -48,6 +48,24 @@ namespace
         Display* display;
     };
 
+    /** Pumps the message loop until the condition holds or two seconds have passed. */
+    template <typename Condition>
+    bool waitFor (Condition condition)
+    {
+        for (int waited = 0; ! condition() && waited < 2000; waited += 10)
+            pump (10);
+
+        return condition();
+    }
+
+    /** ThreadSanitizer slows every cycle some twentyfold; a quarter of the cycles still
+        crosses the audio, automation and message threads thousands of times. */
+#if defined(__SANITIZE_THREAD__)
+    constexpr int cycles = 25;
+#else
+    constexpr int cycles = 100;
+#endif
+
     /** What the host sees of gestures on every parameter. Automation calls back from its
         own thread, so the counts are atomic. */
     struct Gestures final : private juce::AudioProcessorParameter::Listener
@@ -120,7 +138,7 @@ TEST (EditorLifecycle, AHundredOpenCloseCyclesUnderAudioAndAutomation)
         Pointer pointer;
         ASSERT_NE (pointer.display, nullptr);
 
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < cycles; ++i)
         {
             SCOPED_TRACE ("cycle " + juce::String (i));
             {
@@ -135,10 +153,13 @@ TEST (EditorLifecycle, AHundredOpenCloseCyclesUnderAudioAndAutomation)
                 if (i % 10 == 5)
                 {
                     const auto row = window.editor->getScreenPosition() + juce::Point<int> (220, 354);
+                    const auto begun = gestures.begins.load();
                     pointer.moveTo (row);
                     pointer.button (true);
+                    ASSERT_TRUE (waitFor ([&] { return gestures.begins.load() > begun; }));
                     pointer.moveTo (row + juce::Point<int> (30, 0));
                     pointer.button (false);
+                    ASSERT_TRUE (waitFor ([&] { return gestures.ends.load() > begun; }));
                 }
             }
 
@@ -150,8 +171,8 @@ TEST (EditorLifecycle, AHundredOpenCloseCyclesUnderAudioAndAutomation)
         EXPECT_GT (audio.blocks.load(), blocksBefore);
     }
 
-    EXPECT_EQ (gestures.begins.load(), 10);
-    EXPECT_EQ (gestures.ends.load(), 10);
+    EXPECT_EQ (gestures.begins.load(), cycles / 10);
+    EXPECT_EQ (gestures.ends.load(), cycles / 10);
 }
 
 TEST (EditorLifecycle, ClosingMidDragEndsTheGestureTheHostSawBegin)
@@ -190,12 +211,12 @@ TEST (EditorLifecycle, ClosingMidDragEndsTheGestureTheHostSawBegin)
             pointer.button (true);
             pointer.moveTo (origin + c.press + juce::Point<int> (40, 0));
 
-            ASSERT_EQ (gesture.begins, 1);
+            ASSERT_TRUE (waitFor ([&] { return gesture.begins == 1 && parameter->getValue() != before; }));
             EXPECT_TRUE (gesture.openGesture);
             EXPECT_NE (parameter->getValue(), before);
         }
 
-        pump (50);
+        EXPECT_TRUE (waitFor ([&] { return gesture.ends == 1; }));
         pointer.button (false);
 
         EXPECT_TRUE (gesture.sawGestures (1));
