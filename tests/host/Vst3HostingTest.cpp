@@ -2,12 +2,14 @@
 // the plug-in's parameters, audio and state.
 
 #include "engine/PluginProcessor.h"
+#include "host/ChildRun.h"
 #include "host/HostedBundle.h"
 #include "host/TestAudio.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -320,4 +322,90 @@ TEST_F (Vst3Hosting, ATrailerCountThatCannotFitIsNotTrusted)
         EXPECT_FLOAT_EQ (hosted (*p, "width").getValue(), 0.5f);
         EXPECT_EQ (hosted (*p, "byps").getValue(), 0.0f);
     }
+}
+
+TEST_F (Vst3Hosting, DamagedTrailerTreeIsIgnoredAndTheStateStillRestores)
+{
+    TarvenceAudioProcessor local;
+    local.apvts.getParameter ("amount")->setValueNotifyingHost (0.25f);
+    juce::MemoryBlock own;
+    local.getStateInformation (own);
+
+    // The framework's trailer tree, "JUCEPrivateData" with Bypass on, written by hand so
+    // that its counts can be damaged: children, properties, a list value's length, and
+    // nesting a reader would recurse into once per level.
+    auto tree = [] (const std::vector<juce::uint8>& afterType)
+    {
+        juce::MemoryOutputStream t;
+        t.writeString ("JUCEPrivateData");
+        t.write (afterType.data(), afterType.size());
+        return t.getMemoryBlock();
+    };
+
+    const std::vector<juce::uint8> bypassOn { 1, 1, 'B', 'y', 'p', 'a', 's', 's', 0, 1, 1, 2 };
+    auto with = [&] (std::vector<juce::uint8> tail)
+    {
+        auto v = bypassOn;
+        v.insert (v.end(), tail.begin(), tail.end());
+        return v;
+    };
+
+    // Each level: no properties, one child, the child's type "x"; the last one closes.
+    std::vector<juce::uint8> deep;
+    for (int i = 0; i < 20000; ++i)
+        deep.insert (deep.end(), { 0, 1, 1, 'x', 0 });
+    deep.insert (deep.end(), { 0, 0 });
+
+    struct Case { const char* what; juce::MemoryBlock trailerTree; bool bypassRestored; };
+    const Case cases[] {
+        { "intact", tree (with ({ 0 })), true },
+        { "two billion children", tree (with ({ 4, 0xff, 0xff, 0xff, 0x7f })), false },
+        { "two billion properties", tree ({ 4, 0xff, 0xff, 0xff, 0x7f }), false },
+        { "a list value of two billion items", tree ({ 1, 1, 'B', 0, 1, 6, 7, 4, 0xff, 0xff, 0xff, 0x7f }), false },
+        { "nested twenty thousand deep", tree (with ({ 1, 1, 'c', 0 }) ), false },
+        { "cut short", tree ({ 1, 1, 'B', 'y' }), false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        auto trailerTree = c.trailerTree;
+        if (juce::String (c.what).startsWith ("nested"))
+            trailerTree.append (deep.data(), deep.size());
+
+        juce::MemoryOutputStream state;
+        state.write (own.getData(), own.getSize());
+        state.writeInt64 (0);
+        state.write (trailerTree.getData(), trailerTree.getSize());
+        state.writeInt64 ((juce::int64) trailerTree.getSize());
+        state << "JUCEPrivateData";
+
+        auto p = load();
+        ASSERT_NE (p, nullptr);
+
+        juce::XmlElement head ("VST3PluginState");
+        head.createNewChildElement ("IComponent")->addTextElement (state.getMemoryBlock().toBase64Encoding());
+        juce::MemoryBlock hostState;
+        juce::AudioProcessor::copyXmlToBinary (head, hostState);
+        p->setStateInformation (hostState.getData(), (int) hostState.getSize());
+
+        EXPECT_FLOAT_EQ (hosted (*p, "amount").getValue(), 0.25f);
+        EXPECT_EQ (hosted (*p, "byps").getValue(), c.bypassRestored ? 1.0f : 0.0f);
+    }
+}
+
+TEST (Vst3Bundle, CarriesTheLibrariesItNeedsBeyondTheSystemsOwn)
+{
+    // The loader must find every library in the system or in the bundle itself; the
+    // vector library is no system library a user can be expected to have.
+    const auto module = hosttest::builtBundle().getChildFile ("Contents/x86_64-linux/MOSSGRIVE ex.so");
+    ASSERT_TRUE (module.existsAsFile()) << module.getFullPathName();
+
+    const auto ldd = hosttest::runBounded ({ "ldd", module.getFullPathName() });
+    ASSERT_EQ (ldd.exitCode, 0) << ldd.output();
+    EXPECT_FALSE (ldd.out.contains ("not found")) << ldd.out;
+
+    const auto hwyLine = ldd.out.fromFirstOccurrenceOf ("libhwy", true, false).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_TRUE (hwyLine.contains (module.getParentDirectory().getFullPathName())) << ldd.out;
 }
