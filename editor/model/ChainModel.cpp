@@ -20,18 +20,32 @@ namespace editorui
         int nearestInt (float v) { return (int) std::nearbyint (v); }
 
         double below (double sampleRate) { return 0.49 * sampleRate; }
+
+        /** e^-jw and its square: all a section's delay needs of the frequency, so a chain
+            works them out once for all its sections. */
+        struct UnitDelay
+        {
+            explicit UnitDelay (double w)
+                : z (std::polar (1.0, -w))
+                , z2 (z * z)
+            {
+            }
+
+            std::complex<double> z;
+            std::complex<double> z2;
+        };
+
+        double sectionDelay (const Stage& stage, const UnitDelay& d)
+        {
+            // The numerator of an allpass mirrors its denominator, so the section's delay is
+            // that of z^-2 less twice the denominator's own group delay.
+            const auto ratio = (stage.a1 * d.z + 2.0 * stage.a2 * d.z2) / (1.0 + stage.a1 * d.z + stage.a2 * d.z2);
+            return 2.0 - 2.0 * ratio.real();
+        }
     } // namespace
 
     //==============================================================================
-    double Stage::delaySamples (double w) const
-    {
-        // The numerator of an allpass mirrors its denominator, so the section's delay is
-        // that of z^-2 less twice the denominator's own group delay.
-        const auto z = std::polar (1.0, -w);
-        const auto z2 = z * z;
-        const auto ratio = (a1 * z + 2.0 * a2 * z2) / (1.0 + a1 * z + a2 * z2);
-        return 2.0 - 2.0 * ratio.real();
-    }
+    double Stage::delaySamples (double w) const { return sectionDelay (*this, UnitDelay (w)); }
 
     //==============================================================================
     juce::RangedAudioParameter* findParameter (juce::AudioProcessor& processor, const juce::String& id)
@@ -108,14 +122,14 @@ namespace editorui
         if (settings.stages <= 0)
             return 0.0;
 
-        const auto w = juce::MathConstants<double>::twoPi * f / settings.sampleRate;
+        const UnitDelay d (juce::MathConstants<double>::twoPi * f / settings.sampleRate);
         double samples = 0.0;
 
         if (settings.stageList.empty())
-            samples = settings.stages * uniform.delaySamples (w);
+            samples = settings.stages * sectionDelay (uniform, d);
         else
             for (const auto& stage : settings.stageList)
-                samples += stage.delaySamples (w);
+                samples += sectionDelay (stage, d);
 
         return samples * 1000.0 / settings.sampleRate;
     }
