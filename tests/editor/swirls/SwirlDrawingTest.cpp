@@ -1,3 +1,4 @@
+#include "editor/display/SwirlDrawing.h"
 #include "card/Rendering.h"
 #include "editor/display/SwirlGeometry.h"
 #include "engine/PluginProcessor.h"
@@ -5,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -335,4 +339,70 @@ TEST_F (SwirlDrawing, SameClockDrawsTheSamePictureAndTimeMovesIt)
 
     art.clock += 1.0f / 60.0f;
     EXPECT_FALSE (sameImage (first, render()));
+}
+
+// drawWave costs its shapes only the rows they cover; where a clip cuts through the swirl, at a
+// fractional scale, for a stretched, a tiny or a tightly pinched swirl, the pixels must still be
+// those of the shapes drawn as written.
+TEST_F (SwirlDrawing, DrawsThePixelsOfItsShapesAsWrittenWhateverTheClip)
+{
+    auto stretched = swirl;
+    stretched.stretchX = 3.2f;
+    stretched.stretchY = 1.0f / (1.0f + 0.22f * 2.2f);
+    stretched.seed = -7;
+
+    auto tiny = swirl;
+    tiny.radius = 9.0f;
+    tiny.centre = { 380.0f, 6.0f };
+
+    auto pinched = swirl;
+    pinched.pinch = 1.0f;
+    pinched.turns = 1.55f;
+    pinched.thickness = 0.4f;
+    pinched.spin = -5.1f;
+
+    const SpirrowArt::Swirl swirls[]{ swirl, stretched, tiny, pinched };
+    const juce::Rectangle<int> clips[]{ { 0, 0, 388, 238 }, { 61, 93, 150, 71 }, { -20, 150, 500, 40 } };
+    const float clocks[]{ -0.8f, 3.25f };
+    const float scales[]{ 1.0f, 1.25f, 2.0f };
+
+    const auto render = [] (float scale, juce::Rectangle<int> clip, const std::function<void (juce::Graphics&)>& draw)
+    {
+        return controltest::renderInto (juce::roundToInt (388.0f * scale), juce::roundToInt (238.0f * scale),
+                                        [&] (juce::Graphics& g)
+                                        {
+                                            g.addTransform (juce::AffineTransform::scale (scale));
+                                            g.reduceClipRegion (clip);
+                                            draw (g);
+                                        });
+    };
+
+    for (size_t i = 0; i < std::size (swirls); ++i)
+        for (const auto clip : clips)
+            for (const auto clock : clocks)
+                for (const auto scale : scales)
+                {
+                    SCOPED_TRACE (juce::String ((int) i) + ", clip " + clip.toString() + ", clock "
+                                  + juce::String (clock) + ", scale " + juce::String (scale));
+                    art.clock = clock;
+
+                    const auto fast =
+                        render (scale, clip, [&] (juce::Graphics& g) { art.drawWave (g, swirls[i], blue, true); });
+                    const auto asWritten = render (scale, clip,
+                                                   [&] (juce::Graphics& g)
+                                                   { editorui::drawSwirlAsWritten (g, swirls[i], blue, true, clock); });
+
+                    const juce::Image::BitmapData a (fast, juce::Image::BitmapData::readOnly);
+                    const juce::Image::BitmapData b (asWritten, juce::Image::BitmapData::readOnly);
+                    auto differing = 0;
+
+                    for (int y = 0; y < fast.getHeight(); ++y)
+                        differing +=
+                            std::memcmp (a.getLinePointer (y), b.getLinePointer (y), (size_t) (4 * fast.getWidth()))
+                                    != 0
+                                ? 1
+                                : 0;
+
+                    EXPECT_EQ (differing, 0) << "rows differ";
+                }
 }
