@@ -79,21 +79,27 @@ namespace
         Display display (heaviest);
         juce::Image target (juce::Image::ARGB, 388 * density, 238 * density, true);
 
-        for (auto _ : state)
+        // The first paint builds the halftone and looks the fonts up; a running display has both.
+        const auto paint = [&]
         {
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale ((float) density));
             display.art->paint (g);
-        }
+        };
+
+        paint();
+
+        for (auto _ : state)
+            paint();
     }
 
-    /** The live frame alone, with the swirl groups' layers over the whole display or fitted to
-        the swirls: what fitting them saves. */
+    /** The live frame alone, drawn as written or the fast way the display draws it: what the
+        fast drawing saves. */
     void liveFrame (benchmark::State& state)
     {
         const auto heaviest = state.range (0) != 0;
         const auto density = (int) state.range (1);
-        const auto span = state.range (2) != 0 ? editorui::SwirlLayers::fitted : editorui::SwirlLayers::wholeDisplay;
+        const auto drawing = state.range (2) != 0 ? editorui::FrameDrawing::fast : editorui::FrameDrawing::asWritten;
 
         Display display (heaviest);
         juce::Image target (juce::Image::ARGB, 388 * density, 238 * density, true);
@@ -102,7 +108,7 @@ namespace
         {
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale ((float) density));
-            editorui::paintFrame (g, *display.art, span);
+            editorui::paintFrame (g, *display.art, drawing);
             display.art->clock += 1.0f / 60.0f;
         }
     }
@@ -125,7 +131,7 @@ BENCHMARK (displayPaint)
     ->ArgsProduct ({ { 0, 1 }, { 1, 2 } })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (liveFrame)
-    ->ArgNames ({ "heaviest", "density", "fitted" })
+    ->ArgNames ({ "heaviest", "density", "fast" })
     ->ArgsProduct ({ { 0, 1 }, { 2 }, { 0, 1 } })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (spectrumUpdate)->Unit (benchmark::kMicrosecond);

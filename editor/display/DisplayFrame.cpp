@@ -2,7 +2,9 @@
 
 #include "card/Drawing.h"
 #include "editor/display/DecorativeHash.h"
+#include "editor/display/FittedDrawing.h"
 #include "editor/display/SpectrumAnalysis.h"
+#include "editor/display/SwirlDrawing.h"
 #include "editor/display/SwirlGeometry.h"
 
 #include <algorithm>
@@ -66,6 +68,58 @@ namespace editorui
         {
             return { width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
         }
+
+        /** The frame's own fills and strokes: plain, as written, or through the fitted calls. */
+        struct Pen final
+        {
+            Pen (juce::Graphics& context, FrameDrawing drawing)
+                : g (context)
+                , fast (drawing == FrameDrawing::fast)
+            {
+            }
+
+            void fill (juce::Colour colour, const juce::Path& path)
+            {
+                if (fast)
+                {
+                    fitted::fillPath (g, colour, path);
+                }
+                else
+                {
+                    g.setColour (colour);
+                    g.fillPath (path);
+                }
+            }
+
+            void stroke (juce::Colour colour, const juce::Path& path, const juce::PathStrokeType& type)
+            {
+                if (fast)
+                {
+                    fitted::strokePath (g, colour, path, type, outline);
+                }
+                else
+                {
+                    g.setColour (colour);
+                    g.strokePath (path, type);
+                }
+            }
+
+            /** Swirls as the rest of the frame draws them. */
+            void wave (const SpirrowArt& display, const SpirrowArt::Swirl& swirl, const SpirrowArt::Palette& palette,
+                       bool spray)
+            {
+                if (fast)
+                    display.drawWave (g, swirl, palette, spray);
+                else
+                    drawSwirlAsWritten (g, swirl, palette, spray, display.clock);
+            }
+
+            juce::Graphics& g;
+            const bool fast;
+            juce::Path outline;
+
+            JUCE_DECLARE_NON_COPYABLE (Pen)
+        };
 
         const SpirrowArt::Palette bluePalette{ juce::Colour (0xFFB9E4F8), juce::Colour (0xFF7DC3EC),
                                                juce::Colour (0xFF3D8CCD), juce::Colour (0xFFF6FCFF),
@@ -143,10 +197,10 @@ namespace editorui
             round some flattened curve points differently and shift a few pixels by a level. */
         struct SwirlLayer
         {
-            SwirlLayer (juce::Graphics& context, float opacity, SwirlLayers span,
+            SwirlLayer (juce::Graphics& context, float opacity, bool fitToSwirls,
                         std::initializer_list<juce::Point<float>> farCorners)
                 : g (context)
-                , fitted (span == SwirlLayers::fitted)
+                , fitted (fitToSwirls)
             {
                 if (fitted)
                 {
@@ -183,7 +237,7 @@ namespace editorui
         };
 
         //==============================================================================
-        void drawRays (juce::Graphics& g, const FrameValues& v)
+        void drawRays (Pen& pen, const FrameValues& v)
         {
             const auto& sw = v.swirl;
             const auto r = sw.radius;
@@ -207,8 +261,7 @@ namespace editorui
                 ray.lineTo (outer - side);
                 ray.closeSubPath();
 
-                g.setColour (at (juce::Colour (0xFF5AA8DC), v.alpha * (0.1f + 0.14f * key (i, salt::rayAlpha))));
-                g.fillPath (ray);
+                pen.fill (at (juce::Colour (0xFF5AA8DC), v.alpha * (0.1f + 0.14f * key (i, salt::rayAlpha))), ray);
             }
         }
 
@@ -222,7 +275,7 @@ namespace editorui
         }
 
         // Strokes drift leftwards through the band, from beyond its high edge to beyond its low one.
-        void drawStreaks (juce::Graphics& g, const FrameValues& v)
+        void drawStreaks (Pen& pen, const FrameValues& v)
         {
             const auto& sw = v.swirl;
             const auto clock = v.plot.clock;
@@ -242,15 +295,13 @@ namespace editorui
                 streak.quadraticTo (x + 0.5f * length, y - 1.6f, x + length, y);
 
                 const auto beta = v.alpha * std::sin (pi * phase);
-                g.setColour (at (ink(), 0.7f * beta));
-                g.strokePath (streak, roundStroke (3.4f));
-                g.setColour (at (juce::Colours::white, beta));
-                g.strokePath (streak, roundStroke (1.8f));
+                pen.stroke (at (ink(), 0.7f * beta), streak, roundStroke (3.4f));
+                pen.stroke (at (juce::Colours::white, beta), streak, roundStroke (1.8f));
             }
         }
 
         // Tinted copies pulled apart sideways: the wider the stereo spread, the further apart.
-        void drawGhosts (juce::Graphics& g, const SpirrowArt& display, const FrameValues& v, SwirlLayers span)
+        void drawGhosts (Pen& pen, const SpirrowArt& display, const FrameValues& v)
         {
             const auto& sw = v.swirl;
             const auto opacity = std::min (3.0f * v.s, 1.0f) * 0.55f * v.alpha;
@@ -272,13 +323,13 @@ namespace editorui
                 copy.spin = ghost.side < 0.0f ? sw.spin - 0.7f : sw.spin + 0.7f;
                 copy.seed = ghost.seed;
 
-                const SwirlLayer layer (g, opacity, span, { swirlFarCorner (copy, v.plot.clock, false) });
-                display.drawWave (g, copy, ghost.palette, false);
+                const SwirlLayer layer (pen.g, opacity, pen.fast, { swirlFarCorner (copy, v.plot.clock, false) });
+                pen.wave (display, copy, ghost.palette, false);
             }
         }
 
         // Arcs expanding from the swirl, a third of a cycle apart, brighter with more feedback.
-        void drawRings (juce::Graphics& g, const FrameValues& v)
+        void drawRings (Pen& pen, const FrameValues& v)
         {
             const auto& sw = v.swirl;
 
@@ -308,15 +359,13 @@ namespace editorui
                             arc.lineTo (point);
                     }
 
-                    g.setColour (at (ink(), beta));
-                    g.strokePath (arc, roundStroke (4.2f));
-                    g.setColour (at (juce::Colours::white, beta));
-                    g.strokePath (arc, roundStroke (2.4f));
+                    pen.stroke (at (ink(), beta), arc, roundStroke (4.2f));
+                    pen.stroke (at (juce::Colours::white, beta), arc, roundStroke (2.4f));
                 }
             }
         }
 
-        void drawSwirls (juce::Graphics& g, const SpirrowArt& display, const FrameValues& v, SwirlLayers span)
+        void drawSwirls (Pen& pen, const SpirrowArt& display, const FrameValues& v)
         {
             auto back = v.swirl;
             back.radius *= 0.6f;
@@ -326,10 +375,10 @@ namespace editorui
             back.seed = 11;
 
             const SwirlLayer layer (
-                g, v.alpha, span,
+                pen.g, v.alpha, pen.fast,
                 { swirlFarCorner (back, v.plot.clock, false), swirlFarCorner (v.swirl, v.plot.clock, true) });
-            display.drawWave (g, back, bluePalette, false);
-            display.drawWave (g, v.swirl, bluePalette, true);
+            pen.wave (display, back, bluePalette, false);
+            pen.wave (display, v.swirl, bluePalette, true);
         }
 
         // With no stages there is nothing to swirl: flat ripples round the flag and a hint why.
@@ -450,18 +499,19 @@ namespace editorui
     }
 
     //==============================================================================
-    void SpirrowArt::paintLive (juce::Graphics& g) { paintFrame (g, *this, SwirlLayers::fitted); }
+    void SpirrowArt::paintLive (juce::Graphics& g) { paintFrame (g, *this, FrameDrawing::fast); }
 
-    void paintFrame (juce::Graphics& g, SpirrowArt& display, SwirlLayers span)
+    void paintFrame (juce::Graphics& g, SpirrowArt& display, FrameDrawing drawing)
     {
         const auto values = frameValuesOf (display);
+        Pen pen (g, drawing);
 
         for (const auto layer : framePlanOf (values))
         {
             switch (layer)
             {
                 case FrameLayer::rays:
-                    drawRays (g, values);
+                    drawRays (pen, values);
                     break;
                 case FrameLayer::spectrum:
                     drawSpectrum (g, display, values);
@@ -473,16 +523,16 @@ namespace editorui
                     drawGrids (g, values.plot);
                     break;
                 case FrameLayer::streaks:
-                    drawStreaks (g, values);
+                    drawStreaks (pen, values);
                     break;
                 case FrameLayer::ghosts:
-                    drawGhosts (g, display, values, span);
+                    drawGhosts (pen, display, values);
                     break;
                 case FrameLayer::rings:
-                    drawRings (g, values);
+                    drawRings (pen, values);
                     break;
                 case FrameLayer::swirls:
-                    drawSwirls (g, display, values, span);
+                    drawSwirls (pen, display, values);
                     break;
                 case FrameLayer::emptyChain:
                     drawEmptyChain (g, values);

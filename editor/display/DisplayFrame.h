@@ -79,17 +79,19 @@ namespace editorui
     FramePlan framePlanOf (const FrameValues& values) noexcept;
 
     //==============================================================================
-    /** How far the transparency layers of the swirl groups reach: over the whole display, or
-        only over what their swirls can touch. Both give the same pixels; the fitted layers
-        blend less. */
-    enum class SwirlLayers
+    /** How a frame reaches the pixels. As written, every shape is one plain fill or stroke
+        into the whole clip and each swirl group's transparency layer covers the whole display.
+        Fast gives exactly the same pixels for much less work: shapes cost only the rows they
+        touch, fully transparent ones are skipped and the swirl groups' layers stop at what
+        their swirls reach. The display paints the fast way. */
+    enum class FrameDrawing
     {
-        wholeDisplay,
-        fitted
+        asWritten,
+        fast
     };
 
-    /** One whole frame, as the display's paint draws it with fitted layers. */
-    void paintFrame (juce::Graphics& g, SpirrowArt& display, SwirlLayers span);
+    /** One whole frame; the display's paintLive draws it fast. */
+    void paintFrame (juce::Graphics& g, SpirrowArt& display, FrameDrawing drawing);
 
     //==============================================================================
     /** Key of a decorative quantity of the frame's own layers, from the quantity's number. */

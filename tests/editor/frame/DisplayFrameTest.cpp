@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -52,6 +53,25 @@ namespace
 
         FrameValues values() const { return frameValuesOf (art); }
 
+        /** A loud tone through the processor, so the frame draws its spectrum silhouette. The
+            ring then holds still, and every later frame reads the same spectrum. */
+        void playTone()
+        {
+            constexpr int blockSize = 512;
+            processor.prepareToPlay (48000.0, blockSize);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+
+            for (int block = 0; block < 10; ++block)
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < blockSize; ++i)
+                        buffer.setSample (ch, i, 0.8f * std::sin (0.07f * (float) (block * blockSize + i)));
+
+                processor.processBlock (buffer, midi);
+            }
+        }
+
         /** One live frame over plain white, without the halftone, so a probe sees only the layers. */
         juce::Image renderLive()
         {
@@ -68,6 +88,20 @@ namespace
     };
 
     const juce::Colour ink (displayInk);
+
+    int differingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
+        auto differing = 0;
+
+        // The stored, premultiplied values: what a host would be shown, bit for bit.
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                differing += std::memcmp (da.getPixelPointer (x, y), db.getPixelPointer (x, y), 4) != 0 ? 1 : 0;
+
+        return differing;
+    }
 
     juce::Colour onWhite (juce::Colour c, float alpha)
     {
@@ -400,25 +434,32 @@ TEST (DisplayFrameRendering, FeedbackRingsDrawOnlyInTheirAnnulus)
     EXPECT_EQ (outside, 0);
 }
 
-TEST (DisplayFrameRendering, FittedSwirlLayersChangeNoPixel)
+// The display paints its frames the fast way; every pixel must be the one the frame's layers
+// give when drawn as written, whatever the settings, the clock (before zero too) and the scale.
+TEST (DisplayFrameRendering, FastDrawingChangesNoPixel)
 {
     struct Case
     {
         const char* name;
         std::initializer_list<Setting> settings;
+        bool loud = false;
     };
 
     const Case cases[]{
         { "defaults", {} },
-        { "heaviest",
+        { "heaviest, loud",
           { { "range", 1.0f, true },
             { "amount", 1.0f },
             { "width", 10.0f },
             { "spread", 100.0f },
             { "feedback", 80.0f },
-            { "pinch", 1.0f } } },
+            { "pinch", 1.0f } },
+          true },
         { "band with feedback and spread",
           { { "amount", 0.8f }, { "width", 0.5f }, { "feedback", -50.0f }, { "spread", 60.0f } } },
+        { "band at half mix, reversed",
+          { { "amount", 0.6f }, { "width", 3.0f }, { "mix", 50.0f }, { "feedback", -80.0f }, { "spread", 30.0f } } },
+        { "amount 0, loud", { { "amount", 0.0f }, { "spread", 100.0f }, { "feedback", 50.0f } }, true },
         { "a wide band at the low end", { { "frequency", 0.0f }, { "width", 10.0f }, { "amount", 0.8f } } },
         { "a small swirl at the top end, dry", { { "frequency", 1.0f }, { "amount", 0.05f }, { "mix", 0.0f } } },
         { "full pinch, full spread", { { "pinch", 1.0f }, { "spread", 100.0f } } },
@@ -428,14 +469,19 @@ TEST (DisplayFrameRendering, FittedSwirlLayersChangeNoPixel)
     const float scales[]{ 1.0f, 1.5f, 2.0f };
 
     for (const auto& c : cases)
+    {
+        FrameRig rig (c.settings);
+
+        if (c.loud)
+            rig.playTone();
+
         for (const auto clock : clocks)
             for (const auto scale : scales)
             {
                 SCOPED_TRACE (juce::String (c.name) + " at clock " + juce::String (clock) + ", scale "
                               + juce::String (scale));
-                FrameRig rig (c.settings, clock);
 
-                const auto render = [&] (SwirlLayers span)
+                const auto render = [&] (FrameDrawing drawing)
                 {
                     rig.art.clock = clock;
                     const auto w = juce::roundToInt (388.0f * scale);
@@ -445,19 +491,13 @@ TEST (DisplayFrameRendering, FittedSwirlLayersChangeNoPixel)
                                                     {
                                                         g.fillAll (juce::Colours::white);
                                                         g.addTransform (juce::AffineTransform::scale (scale));
-                                                        paintFrame (g, rig.art, span);
+                                                        paintFrame (g, rig.art, drawing);
                                                     });
                 };
 
-                const auto whole = render (SwirlLayers::wholeDisplay);
-                const auto fitted = render (SwirlLayers::fitted);
-
-                auto differing = 0;
-
-                for (int y = 0; y < whole.getHeight(); ++y)
-                    for (int x = 0; x < whole.getWidth(); ++x)
-                        differing += whole.getPixelAt (x, y) != fitted.getPixelAt (x, y) ? 1 : 0;
-
-                EXPECT_EQ (differing, 0);
+                const auto asWritten = render (FrameDrawing::asWritten);
+                const auto fast = render (FrameDrawing::fast);
+                EXPECT_EQ (differingPixels (asWritten, fast), 0);
             }
+    }
 }
