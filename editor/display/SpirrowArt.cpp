@@ -56,6 +56,18 @@ namespace editorui
             g.setColour (juce::Colour (0xFF8CC6EA).withAlpha (0.42f));
             g.fillPath (dots);
         }
+
+        bool everyPixelOpaque (const juce::Image& image)
+        {
+            const juce::Image::BitmapData data (image, juce::Image::BitmapData::readOnly);
+
+            for (int y = 0; y < data.height; ++y)
+                for (int x = 0; x < data.width; ++x)
+                    if (data.getPixelColour (x, y).getAlpha() != 0xFF)
+                        return false;
+
+            return true;
+        }
     } // namespace
 
     //==============================================================================
@@ -176,10 +188,19 @@ namespace editorui
             if (! backgroundCache.isValid() || backgroundCache.getWidth() != pw || backgroundCache.getHeight() != ph)
             {
                 backgroundCache = juce::Image (juce::Image::ARGB, pw, ph, true);
-                juce::Graphics cacheGraphics (backgroundCache);
-                cacheGraphics.addTransform (
-                    juce::AffineTransform::scale ((float) pw / (float) w, (float) ph / (float) h));
-                paintHalftone (cacheGraphics, getLocalBounds().toFloat());
+
+                {
+                    juce::Graphics cacheGraphics (backgroundCache);
+                    cacheGraphics.addTransform (
+                        juce::AffineTransform::scale ((float) pw / (float) w, (float) ph / (float) h));
+                    paintHalftone (cacheGraphics, getLocalBounds().toFloat());
+                }
+
+                // An opaque halftone (it is, unless its scaled edge falls between pixels) needs no
+                // alpha channel, and drawn without one it is copied rather than blended on every
+                // frame. An opaque pixel blended gives itself, so the screen shows the same.
+                if (everyPixelOpaque (backgroundCache))
+                    backgroundCache = backgroundCache.convertedToFormat (juce::Image::RGB);
             }
 
             g.saveState();

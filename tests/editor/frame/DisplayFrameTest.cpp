@@ -501,3 +501,44 @@ TEST (DisplayFrameRendering, FastDrawingChangesNoPixel)
             }
     }
 }
+
+// The halftone is kept without an alpha channel when every pixel of it is opaque, which makes
+// its blit a copy. Whether the blit is a plain copy or resampled (the display's origin between
+// device pixels), the screen must show what the halftone kept with its alpha channel gives.
+TEST (DisplayFrameRendering, AnOpaqueHalftoneKeptWithoutAlphaPaintsTheSame)
+{
+    struct Case
+    {
+        float scale;
+        juce::Point<float> origin;
+    };
+
+    const Case cases[]{ { 1.0f, {} }, { 1.5f, {} }, { 2.0f, {} }, { 1.0f, { 0.3f, 0.6f } }, { 2.0f, { 5.7f, 0.45f } } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.scale) + " at " + c.origin.toString());
+        FrameRig rig;
+
+        const auto paint = [&]
+        {
+            rig.art.clock = 1.5f;
+            return controltest::renderInto (juce::roundToInt (400.0f * c.scale), juce::roundToInt (250.0f * c.scale),
+                                            [&] (juce::Graphics& g)
+                                            {
+                                                g.addTransform (
+                                                    juce::AffineTransform::translation (c.origin).scaled (c.scale));
+                                                rig.art.paint (g);
+                                            });
+        };
+
+        const auto withoutAlpha = paint();
+        ASSERT_EQ (rig.art.backgroundCache.getFormat(), juce::Image::RGB);
+
+        rig.art.backgroundCache = rig.art.backgroundCache.convertedToFormat (juce::Image::ARGB);
+        const auto withAlpha = paint();
+        ASSERT_EQ (rig.art.backgroundCache.getFormat(), juce::Image::ARGB);
+
+        EXPECT_EQ (differingPixels (withoutAlpha, withAlpha), 0);
+    }
+}
