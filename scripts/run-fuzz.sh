@@ -25,6 +25,10 @@ ninja -C "$build_dir" -j "$(nproc)" state_fuzz
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
 
+# The target needs no display, but the framework falls back to ":0" without one and
+# would attach to whatever virtual display a test left there.
+export DISPLAY=:none
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # FUZZ_SECONDS=0 runs each committed input once and stops.
