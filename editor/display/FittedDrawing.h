@@ -16,8 +16,9 @@ namespace editorui
         of that work went on empty rows. These calls first narrow the clip to the rows
         the shape can touch. Across a row nothing changes: the clip keeps its left and
         right edges, where the renderer pins anything that pokes out, so every coverage
-        value stays the same as long as the clip was one rectangle (it is for the
-        display, which has no children and nothing over it).
+        value stays the same as long as the clip was one rectangle and the context is not
+        rotated (both hold for the display, which has no children, nothing over it and
+        is only ever scaled).
 
         Each call sets the colour on the context first, as setColour would, so the last
         colour stays set; a colour with no opacity left then draws nothing and is skipped.
