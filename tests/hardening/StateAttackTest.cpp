@@ -212,7 +212,9 @@ TEST (StateAttack, MutatedRealStatesKeepEveryParameterSound)
                     break;
                 }
                 default:
-                    bytes[4 + random.nextInt (4)] = (char) random.nextInt (256);
+                    // The block's byte count, when a cut has left one.
+                    if (block.getSize() >= 8)
+                        bytes[4 + random.nextInt (4)] = (char) random.nextInt (256);
                     break;
             }
 

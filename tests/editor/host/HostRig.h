@@ -38,8 +38,16 @@ namespace hosttest
 
         ~HostWindow()
         {
+            // The framework's host-side embedding answers each resize of the plug-in's
+            // window with a call it posts to itself and that still runs after the window
+            // is gone. Real hosts close windows long after the last resize; here the
+            // window is hidden and those calls are let run before it is deleted.
             if (editor != nullptr)
+            {
+                editor->setVisible (false);
+                pump (150);
                 editor->removeFromDesktop();
+            }
 
             editor.reset();
             pump (10);
