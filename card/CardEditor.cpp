@@ -41,6 +41,22 @@ CardEditor::~CardEditor()
 //==============================================================================
 void CardEditor::paint (juce::Graphics& g)
 {
+    // The card's opaque edge covers the window but for its rounded corners: leave
+    // out what it would paint straight over. A unit in from the card's sides, since
+    // the renderer leaves a shape that ends where the window does a shade short of
+    // full in the last column.
+    if (surface.cachesLayers && surface.spec.theme.edge.isOpaque())
+    {
+        for (const auto& band : { juce::Rectangle<float> (1.0f, 19.0f, 438.0f, 576.0f),
+                                  juce::Rectangle<float> (19.0f, 1.0f, 402.0f, 612.0f) })
+        {
+            const auto covered = band.transformedBy (surface.getTransform());
+            g.excludeClipRegion (juce::Rectangle<int>::leftTopRightBottom (
+                (int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()),
+                (int) std::floor (covered.getRight()), (int) std::floor (covered.getBottom())));
+        }
+    }
+
     g.fillAll (juce::Colour (0xFF1C1C1E));
 }
 

@@ -1,11 +1,14 @@
 #include "card/CardSurface.h"
 
+#include "card/CardLayerCache.h"
+
 namespace cardui
 {
 
 //==============================================================================
 CardSurface::CardSurface (juce::AudioProcessor& processor, CardSpec specToUse, VuFeed& feed)
-    : spec (std::move (specToUse))
+    : spec (std::move (specToUse)),
+      layers (std::make_unique<CardLayerCache>())
 {
     meter.level = [&feed] { return feed.needle.load(); };
     meter.mode = [&feed] { return feed.mode.load(); };

@@ -14,6 +14,8 @@
 namespace cardui
 {
 
+class CardLayerCache;
+
 //==============================================================================
 /**
     The card itself, always 440 x 614 in card coordinates: the picture (or the
@@ -21,7 +23,9 @@ namespace cardui
     SlotSpec, and the foil, header, ribbon and footer painted around them.
 
     The editor scales it to the window with a transform, so nothing in here
-    ever sees the window's size.
+    ever sees the window's size. What does not move with the pointer, and the foil
+    and gloss for where the pointer last was, it keeps between paints at the pixel
+    scale it is drawn at (CardLayerCache).
 */
 class CardSurface final : public juce::Component
 {
@@ -59,6 +63,12 @@ public:
     /** The 70 sparkles a title's hash code seeds. */
     static std::vector<Sparkle> seedSparkles (const juce::String& title);
 
+    /** The foil's rainbow over an area, for the current focus and the card's energy. */
+    juce::ColourGradient foilGradient (juce::Rectangle<float> area) const;
+
+    /** The gloss over the card, for the current focus. */
+    juce::ColourGradient glossGradient() const;
+
     //==============================================================================
     std::function<float()> levelSource;
     VuView meter;
@@ -70,7 +80,25 @@ public:
     juce::Point<float> mouse;
     bool hover = false;
 
+    /** When false, every paint draws every layer afresh: the reference the cached
+        layers are held to, pixel for pixel. */
+    bool cachesLayers = true;
+
 private:
+    friend class CardLayerCache;
+
+    static juce::Rectangle<float> panelArea() noexcept { return { 11.0f, 11.0f, 418.0f, 592.0f }; }
+    static juce::Path panelOutline();
+    static juce::Path bodyOutline();
+
+    void paintBase (juce::Graphics& g) const;
+    void paintGrain (juce::Graphics& g) const;
+    void paintSparkles (juce::Graphics& g) const;
+    void paintFrameUnder (juce::Graphics& g) const;
+    void paintAboveFrame (juce::Graphics& g, bool onlyWhereSeen) const;
+
+    std::unique_ptr<CardLayerCache> layers;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CardSurface)
 };
 

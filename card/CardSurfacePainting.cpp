@@ -1,5 +1,6 @@
 #include "card/CardSurface.h"
 
+#include "card/CardLayerCache.h"
 #include "card/Drawing.h"
 #include "card/EnergyIcons.h"
 
@@ -14,9 +15,25 @@ namespace
 
     constexpr juce::uint32 foilHues[] = { 0xFFFF6FA8, 0xFFFFD36B, 0xFF7CFFB2, 0xFF6FD3FF, 0xFFB58CFF };
 
+    const juce::Rectangle<float> backdropArea { 21.5f, 57.5f, 397.0f, 247.0f };
+
+    // Generous bounds of what the header, the ribbon and the rules with the footer
+    // draw, texts running over their boxes included: a repaint that misses one of
+    // them can leave it out.
+    const juce::Rectangle<int> headerArea { 0, 0, 440, 62 };
+    const juce::Rectangle<int> ribbonArea { 0, 300, 440, 35 };
+    const juce::Rectangle<int> lowerArea { 0, 330, 440, 284 };
+
     bool hasStripedFoil (Energy energy) noexcept
     {
         return energy == Energy::dark || energy == Energy::yellow;
+    }
+
+    juce::ColourGradient backdropGradient (const Theme& theme)
+    {
+        juce::ColourGradient backdrop (theme.pictureTop, 26.0f, 57.0f, theme.pictureBottom, 414.0f, 305.0f, false);
+        backdrop.addColour (0.5, theme.pictureTop.brighter (0.3f));
+        return backdrop;
     }
 
     float textWidth (const juce::Font& font, const juce::String& text)
@@ -84,6 +101,20 @@ namespace
 }
 
 //==============================================================================
+juce::Path CardSurface::panelOutline()
+{
+    juce::Path panel;
+    panel.addRoundedRectangle (panelArea(), 9.0f);
+    return panel;
+}
+
+juce::Path CardSurface::bodyOutline()
+{
+    juce::Path body;
+    body.addRoundedRectangle (juce::Rectangle<float> (1.5f, 1.5f, 437.0f, 611.0f), 17.0f);
+    return body;
+}
+
 juce::Point<float> CardSurface::focus() const noexcept
 {
     return hover ? mouse : restingFocus;
@@ -91,6 +122,54 @@ juce::Point<float> CardSurface::focus() const noexcept
 
 //==============================================================================
 void CardSurface::paint (juce::Graphics& g)
+{
+    const auto cached = cachesLayers && layers->prepare (g, *this);
+
+    if (cached)
+    {
+        layers->drawUnderlay (g, *this);
+    }
+    else
+    {
+        paintBase (g);
+
+        juce::Graphics::ScopedSaveState clipped (g);
+        g.reduceClipRegion (panelOutline());
+        paintGrain (g);
+        paintFoil (g, panelArea());
+    }
+
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+
+        if (cached)
+        {
+            layers->skipBackdropInterior (g);
+
+            if (! g.isClipEmpty())
+            {
+                juce::Graphics::ScopedSaveState clipped (g);
+                g.reduceClipRegion (panelOutline());
+                paintSparkles (g);
+            }
+        }
+
+        if (! g.isClipEmpty())
+        {
+            g.setColour (juce::Colours::black.withAlpha (0.35f));
+            g.strokePath (panelOutline(), juce::PathStrokeType (1.0f));
+
+            if (! cached || g.clipRegionIntersects (headerArea))
+                paintHeader (g);
+
+            paintFrameUnder (g);
+        }
+    }
+
+    paintAboveFrame (g, cached);
+}
+
+void CardSurface::paintBase (juce::Graphics& g) const
 {
     const auto& theme = spec.theme;
     const auto bounds = getLocalBounds().toFloat();
@@ -102,52 +181,45 @@ void CardSurface::paint (juce::Graphics& g)
                                              theme.body.darker (0.15f), 440.0f, 614.0f, false));
     g.fillRoundedRectangle (bounds.reduced (1.5f), 17.0f);
 
-    const auto panelArea = bounds.reduced (11.0f);
-    juce::Path panel;
-    panel.addRoundedRectangle (panelArea, 9.0f);
     g.setGradientFill (juce::ColourGradient (theme.panelTop, 0.0f, 11.0f, theme.panelBottom, 0.0f, 603.0f, false));
-    g.fillPath (panel);
+    g.fillPath (panelOutline());
+}
 
+void CardSurface::paintGrain (juce::Graphics& g) const
+{
+    if (! spec.grain)
+        return;
+
+    // A fixed seed keeps the grain still from one paint to the next.
+    juce::Random random (3);
+
+    for (int i = 0; i < 420; ++i)
     {
-        juce::Graphics::ScopedSaveState clipped (g);
-        g.reduceClipRegion (panel);
-
-        if (spec.grain)
-        {
-            // A fixed seed keeps the grain still from one paint to the next.
-            juce::Random random (3);
-
-            for (int i = 0; i < 420; ++i)
-            {
-                const auto t = random.nextFloat();
-                const auto colour = random.nextBool() ? juce::Colours::white : juce::Colours::black;
-                const auto alpha = random.nextFloat() * 0.03f + 0.035f;
-                g.setColour (colour.withAlpha (alpha));
-                g.drawHorizontalLine ((int) (t * 592.0f + 11.0f), 11.0f, 429.0f);
-            }
-        }
-
-        paintFoil (g, panelArea);
+        const auto t = random.nextFloat();
+        const auto colour = random.nextBool() ? juce::Colours::white : juce::Colours::black;
+        const auto alpha = random.nextFloat() * 0.03f + 0.035f;
+        g.setColour (colour.withAlpha (alpha));
+        g.drawHorizontalLine ((int) (t * 592.0f + 11.0f), 11.0f, 429.0f);
     }
+}
 
-    g.setColour (juce::Colours::black.withAlpha (0.35f));
-    g.strokePath (panel, juce::PathStrokeType (1.0f));
-
-    paintHeader (g);
-
+void CardSurface::paintFrameUnder (juce::Graphics& g) const
+{
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillRect (21.0f, 59.0f, 398.0f, 248.0f);
 
-    {
-        juce::ColourGradient backdrop (theme.pictureTop, 26.0f, 57.0f, theme.pictureBottom, 414.0f, 305.0f, false);
-        backdrop.addColour (0.5, theme.pictureTop.brighter (0.3f));
-        g.setGradientFill (backdrop);
-        g.fillRect (21.5f, 57.5f, 397.0f, 247.0f);
-    }
+    g.setGradientFill (backdropGradient (spec.theme));
+    g.fillRect (backdropArea);
+}
+
+void CardSurface::paintAboveFrame (juce::Graphics& g, bool onlyWhereSeen) const
+{
+    const auto& theme = spec.theme;
 
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.drawRect (juce::Rectangle<float> (25.5f, 61.5f, 389.0f, 239.0f), 1.0f);
 
+    if (! onlyWhereSeen || g.clipRegionIntersects (ribbonArea))
     {
         juce::Path ribbon;
         ribbon.startNewSubPath (59.0f, 309.0f);
@@ -169,6 +241,9 @@ void CardSurface::paint (juce::Graphics& g)
         g.drawText (spec.number + "   " + (spec.ribbon ? spec.ribbon() : juce::String()),
                     juce::Rectangle<float> (52.0f, 309.0f, 336.0f, 17.0f), juce::Justification::centred, false);
     }
+
+    if (onlyWhereSeen && ! g.clipRegionIntersects (lowerArea))
+        return;
 
     g.setColour (theme.rule);
 
@@ -197,7 +272,7 @@ void CardSurface::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-void CardSurface::paintFoil (juce::Graphics& g, juce::Rectangle<float> area) const
+juce::ColourGradient CardSurface::foilGradient (juce::Rectangle<float> area) const
 {
     const auto f = focus();
     const auto shift = (f.x / 440.0f - 0.5f) * 260.0f + (f.y / 614.0f - 0.5f) * 120.0f;
@@ -217,9 +292,20 @@ void CardSurface::paintFoil (juce::Graphics& g, juce::Rectangle<float> area) con
         for (int k = 0; k < 8; ++k)
             foil.addColour (0.12 + 0.125 * k, juce::Colour (foilHues[k % 5]).withAlpha (0.0f));
 
-    g.setGradientFill (foil);
+    return foil;
+}
+
+void CardSurface::paintFoil (juce::Graphics& g, juce::Rectangle<float> area) const
+{
+    g.setGradientFill (foilGradient (area));
     g.fillRect (area);
 
+    paintSparkles (g);
+}
+
+void CardSurface::paintSparkles (juce::Graphics& g) const
+{
+    const auto f = focus();
     const auto peak = hover ? 0.85f : 0.4f;
 
     for (const auto& s : sparkles)
@@ -295,18 +381,24 @@ void CardSurface::paintHeader (juce::Graphics& g) const
 }
 
 //==============================================================================
+juce::ColourGradient CardSurface::glossGradient() const
+{
+    const auto f = focus();
+    return juce::ColourGradient (juce::Colours::white.withAlpha (hover ? 0.13f : 0.07f), f,
+                                 juce::Colours::white.withAlpha (0.0f), f + juce::Point<float> (230.0f, 230.0f), true);
+}
+
 void CardSurface::paintOverChildren (juce::Graphics& g)
 {
+    if (cachesLayers && layers->prepare (g, *this))
+    {
+        layers->drawGloss (g, *this);
+        return;
+    }
+
     juce::Graphics::ScopedSaveState clipped (g);
-
-    juce::Path body;
-    body.addRoundedRectangle (getLocalBounds().toFloat().reduced (1.5f), 17.0f);
-    g.reduceClipRegion (body);
-
-    const auto f = focus();
-    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (hover ? 0.13f : 0.07f), f,
-                                             juce::Colours::white.withAlpha (0.0f), f + juce::Point<float> (230.0f, 230.0f),
-                                             true));
+    g.reduceClipRegion (bodyOutline());
+    g.setGradientFill (glossGradient());
     g.fillRect (getLocalBounds());
 }
 
