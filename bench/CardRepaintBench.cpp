@@ -1,4 +1,5 @@
 #include "card/CardEditor.h"
+#include "editor/display/SpirrowArt.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -12,7 +13,12 @@
 // density: the one a mouse move over the card asks for (foil, sparkles and gloss
 // follow the pointer) and the one each 60 Hz tick asks for (the display, with
 // what the card draws under and over it, and now and then the header band).
-// Both paint exactly the regions the editor marked dirty, as a window would.
+// Both paint exactly the regions the editor marked dirty, as a window would. With
+// `cached` at 0 the card draws every layer afresh on every paint, as it did before
+// it kept any, so one run shows both.
+//
+// The display's cost changes from frame to frame as it animates, so every run
+// steps it through the same two seconds of frames; displayPaint is that alone.
 
 namespace
 {
@@ -58,12 +64,14 @@ namespace
 
     struct OpenCard
     {
-        explicit OpenCard (int densityToUse)
+        OpenCard (int densityToUse, bool cached)
             : density (densityToUse)
             , target (juce::Image::ARGB, 440 * density, 614 * density, true)
         {
             playSomeAudio (processor);
             editor.reset (dynamic_cast<cardui::CardEditor*> (processor.createEditor()));
+            editor->surface.cachesLayers = cached;
+            display = dynamic_cast<editorui::SpirrowArt*> (editor->surface.art.get());
 
             // Repaints only travel up from a visible component; without a window
             // nothing else changes.
@@ -80,6 +88,8 @@ namespace
 
         void paintDirty()
         {
+            display->clock = (float) (frame++ % 120) / 60.0f;
+
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale ((float) density));
             g.reduceClipRegion (dirty->areas);
@@ -111,13 +121,15 @@ namespace
         juce::Image target;
         TarvenceAudioProcessor processor;
         std::unique_ptr<cardui::CardEditor> editor;
+        editorui::SpirrowArt* display = nullptr;
         DirtyAreas* dirty = nullptr; // owned by the editor
+        int frame = 0;
     };
 
     /** The pointer sweeps over the card in small steps, as a hand moves it. */
     void mouseMoveRepaint (benchmark::State& state)
     {
-        OpenCard card ((int) state.range (0));
+        OpenCard card ((int) state.range (0), state.range (1) != 0);
         int step = 0;
 
         for (auto _ : state)
@@ -131,7 +143,7 @@ namespace
     /** One 60 Hz tick; with `header` set, one on which the header band is repainted too. */
     void timerTickRepaint (benchmark::State& state)
     {
-        OpenCard card ((int) state.range (0));
+        OpenCard card ((int) state.range (0), state.range (2) != 0);
         const auto header = state.range (1) != 0;
 
         for (auto _ : state)
@@ -147,10 +159,31 @@ namespace
             card.paintDirty();
         }
     }
+
+    /** The display alone, over the same frames: the part of a tick that is not the card's. */
+    void displayPaint (benchmark::State& state)
+    {
+        OpenCard card ((int) state.range (0), true);
+        auto& display = *card.display;
+        juce::Image target (juce::Image::ARGB, display.getWidth() * card.density, display.getHeight() * card.density,
+                            true);
+
+        for (auto _ : state)
+        {
+            display.clock = (float) (card.frame++ % 120) / 60.0f;
+            juce::Graphics g (target);
+            g.addTransform (juce::AffineTransform::scale ((float) card.density));
+            display.paint (g);
+        }
+    }
 } // namespace
 
-BENCHMARK (mouseMoveRepaint)->ArgName ("density")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
-BENCHMARK (timerTickRepaint)
-    ->ArgNames ({ "density", "header" })
+BENCHMARK (mouseMoveRepaint)
+    ->ArgNames ({ "density", "cached" })
     ->ArgsProduct ({ { 1, 2 }, { 0, 1 } })
     ->Unit (benchmark::kMillisecond);
+BENCHMARK (timerTickRepaint)
+    ->ArgNames ({ "density", "header", "cached" })
+    ->ArgsProduct ({ { 1, 2 }, { 0, 1 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
+BENCHMARK (displayPaint)->ArgName ("density")->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
