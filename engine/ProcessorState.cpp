@@ -14,8 +14,9 @@ namespace
 {
     /** The framework's XML parser steps through its text assuming valid UTF-8: a byte
         that announces more of a sequence than follows makes it step past the end of the
-        text's memory. A damaged project can hold any bytes, so text that is not UTF-8 is
-        refused before it reaches the parser, as any other unreadable state is. */
+        text's memory. A damaged project can hold any bytes, so text the parser cannot
+        get through safely is refused before it reaches it, as any other unreadable
+        state is. */
     bool holdsValidText (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8)
@@ -24,7 +25,21 @@ namespace
         const auto count = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
         const auto length = juce::jmin (sizeInBytes - 8, count);
 
-        return length <= 0 || juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + 8, length);
+        if (length <= 0)
+            return true;
+
+        const auto* text = static_cast<const char*> (data) + 8;
+
+        if (! juce::CharPointer_UTF8::isValidString (text, length))
+            return false;
+
+        // The parser also loops for ever on a processing instruction ("<?...?>") inside
+        // an element that text follows. Our text has one, the declaration it starts with.
+        for (int i = 1; i + 1 < length; ++i)
+            if (text[i] == '<' && text[i + 1] == '?')
+                return false;
+
+        return true;
     }
 
     /** A copy of the element holding each property once, with its first value. The
