@@ -22,9 +22,14 @@ namespace
         editor.surface.mouse = { 300.0f, 420.0f };
 
         juce::Image target (juce::Image::ARGB, 440 * density, 614 * density, true);
+        int step = 0;
 
         for (auto _ : state)
         {
+            // The pointer moves a little every time, as it does between two such repaints,
+            // so the foil and gloss the card keeps for a still pointer are redrawn.
+            editor.surface.mouse = { 300.0f + (float) (step++ % 2), 420.0f };
+
             juce::Graphics g (target);
             g.addTransform (juce::AffineTransform::scale ((float) density));
             editor.paintEntireComponent (g, true);
