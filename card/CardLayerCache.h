@@ -2,7 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace cardui
@@ -71,6 +70,13 @@ namespace cardui
             bool matches (juce::Point<float> p, bool h) const noexcept { return valid && point == p && hover == h; }
         };
 
+        /** Part of the foiled layer, at its place in device pixels. */
+        struct Tile
+        {
+            juce::Rectangle<int> area;
+            juce::Image image;
+        };
+
         void rebuildBase (const CardSurface& surface);
         void rebuildFoil (const CardSurface& surface);
         void rebuildGloss (const CardSurface& surface);
@@ -81,12 +87,6 @@ namespace cardui
 
         float scale = 0.0f;
         juce::AffineTransform device;
-        struct Tile
-        {
-            juce::Rectangle<int> area;
-            juce::Image image;
-        };
-
         juce::Rectangle<int> pixels, backdropInterior;
         std::vector<Run> foilCover, glossCover;
 
