@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs a command with a private virtual X display. Xvfb picks a free display
 # number itself (-displayfd), so any number of these can start side by side,
-# which xvfb-run -a cannot promise. An existing DISPLAY is used as it is.
+# which xvfb-run -a cannot promise. An existing DISPLAY is used as it is, except
+# ":none", which the headless tests name.
 set -eu
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && [ "$DISPLAY" != ":none" ]; then
     exec "$@"
 fi
 

@@ -19,7 +19,8 @@ namespace hosttest
     // process starts again, with the same arguments, on a private virtual display.
     const bool hasDisplay = []
     {
-        if (std::getenv ("DISPLAY") != nullptr)
+        // ":none" is what the other test programs name to stay headless.
+        if (const auto* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0 && std::string (display) != ":none")
             return true;
 
         std::ifstream file ("/proc/self/cmdline", std::ios::binary);
