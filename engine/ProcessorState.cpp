@@ -39,6 +39,27 @@ namespace
             if (text[i] == '<' && text[i + 1] == '?')
                 return false;
 
+        // And its number reader overflows a signed int on an exponent of ten digits.
+        // Values we write have none of more than three.
+        for (int i = 0; i < length; ++i)
+        {
+            if (text[i] != 'e' && text[i] != 'E')
+                continue;
+
+            auto j = i + 1;
+
+            if (j < length && (text[j] == '+' || text[j] == '-'))
+                ++j;
+
+            auto digits = 0;
+
+            while (j < length && text[j] >= '0' && text[j] <= '9')
+                ++j, ++digits;
+
+            if (digits > 6)
+                return false;
+        }
+
         return true;
     }
 

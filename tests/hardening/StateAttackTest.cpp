@@ -130,13 +130,15 @@ TEST (StateAttack, TextRunningToTheBlockEndIsNotReadPastIt)
 TEST (StateAttack, TextThatStopsTheParserIsRefusedWhole)
 {
     // Found by the fuzzer: bytes of 0xFF made the framework's parser step past the end of
-    // its copy of the text, and a processing instruction followed by text inside an
-    // element made it loop for ever. Each of these is refused and changes nothing.
+    // its copy of the text, a processing instruction followed by text inside an element
+    // made it loop for ever, and an exponent of many digits overflowed its number
+    // reader. Each of these is refused and changes nothing.
     const char* const texts[]{
         "<?xml version=\"\xFF\xFF\xFF\xFF\" encoding=\"UTF-8\"?> <Tarvence></Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\xF0\"/></Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/>\xBF</Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/> <?x?> 1</Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"1.6e99988039535\"/></Tarvence>",
     };
 
     for (const auto* text : texts)
