@@ -12,6 +12,45 @@ void TarvenceAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
+    /** Well-formed UTF-8 in the strict sense: no overlong forms, no surrogates, nothing
+        above U+10FFFF. The framework's own check lets overlong forms through, which its
+        parser then turns into names that its writer saves as broken text. */
+    bool isStrictUtf8 (const unsigned char* text, int length)
+    {
+        for (int i = 0; i < length;)
+        {
+            const auto c = text[i];
+            int extra = 0;
+            unsigned char lo = 0x80, hi = 0xBF;
+
+            if (c < 0x80)          extra = 0;
+            else if (c >= 0xC2 && c <= 0xDF) extra = 1;
+            else if (c == 0xE0)    { extra = 2; lo = 0xA0; }
+            else if (c >= 0xE1 && c <= 0xEC) extra = 2;
+            else if (c == 0xED)    { extra = 2; hi = 0x9F; }
+            else if (c >= 0xEE && c <= 0xEF) extra = 2;
+            else if (c == 0xF0)    { extra = 3; lo = 0x90; }
+            else if (c >= 0xF1 && c <= 0xF3) extra = 3;
+            else if (c == 0xF4)    { extra = 3; hi = 0x8F; }
+            else                   return false;
+
+            if (i + extra >= length && extra > 0)
+                return false;
+
+            for (int k = 1; k <= extra; ++k)
+            {
+                const auto next = text[i + k];
+
+                if (next < (k == 1 ? lo : 0x80) || next > (k == 1 ? hi : 0xBF))
+                    return false;
+            }
+
+            i += 1 + extra;
+        }
+
+        return true;
+    }
+
     /** The framework's XML parser steps through its text assuming valid UTF-8: a byte
         that announces more of a sequence than follows makes it step past the end of the
         text's memory. A damaged project can hold any bytes, so text the parser cannot
@@ -30,7 +69,7 @@ namespace
 
         const auto* text = static_cast<const char*> (data) + 8;
 
-        if (! juce::CharPointer_UTF8::isValidString (text, length))
+        if (! isStrictUtf8 (reinterpret_cast<const unsigned char*> (text), length))
             return false;
 
         // The parser also loops for ever on a processing instruction ("<?...?>") inside

@@ -130,7 +130,7 @@ TEST (StateAttack, TextRunningToTheBlockEndIsNotReadPastIt)
 TEST (StateAttack, TextThatStopsTheParserIsRefusedWhole)
 {
     // Found by the fuzzer: bytes of 0xFF made the framework's parser step past the end of
-    // its copy of the text, a processing instruction followed by text inside an element
+    // its copy of the text, an overlong form it let through came back out as broken text, a processing instruction followed by text inside an element
     // made it loop for ever, and an exponent of many digits overflowed its number
     // reader. Each of these is refused and changes nothing.
     const char* const texts[]{
@@ -139,6 +139,8 @@ TEST (StateAttack, TextThatStopsTheParserIsRefusedWhole)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/>\xBF</Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/> <?x?> 1</Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"1.6e99988039535\"/></Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PAR\xC0\xB2 id=\"pinch\"/></Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\xED\xA0\x80\"/></Tarvence>",
     };
 
     for (const auto* text : texts)
