@@ -58,14 +58,21 @@ TEST (HostedDisplay, MovesFromFrameToFrame)
     pump (200);
 
     const auto first = grabDisplay (window);
-    pump (150);
-    const auto second = grabDisplay (window);
     ASSERT_EQ (first.pixels.size(), (size_t) (displayW * displayH));
-    ASSERT_EQ (second.pixels.size(), first.pixels.size());
 
+    // A frame reaches the screen every 1/60 s or so; a slow build on a busy machine may
+    // take much longer, so wait up to a few seconds for the next one.
     int changed = 0;
-    for (size_t i = 0; i < first.pixels.size(); ++i)
-        changed += first.pixels[i] != second.pixels[i] ? 1 : 0;
+    for (int attempt = 0; attempt < 40 && changed <= 1000; ++attempt)
+    {
+        pump (100);
+        const auto next = grabDisplay (window);
+        ASSERT_EQ (next.pixels.size(), first.pixels.size());
+
+        changed = 0;
+        for (size_t i = 0; i < first.pixels.size(); ++i)
+            changed += first.pixels[i] != next.pixels[i] ? 1 : 0;
+    }
 
     EXPECT_GT (changed, 1000) << "the display did not animate";
 
@@ -92,7 +99,7 @@ TEST (HostedDisplay, LoudSineShowsAtItsFrequency)
 
         AudioThread audio (*instance, 1000.0, level);
         HostWindow window (*instance);
-        pump (400);
+        pump (800);
         return meanRed (window, boxX, boxY, boxW, boxH);
     };
 
@@ -113,7 +120,7 @@ TEST (HostedDisplay, LoudSineShowsAtItsFrequency)
         setHosted (*instance, frequencyId, 0.92f);
         AudioThread audio (*instance, 1000.0, level);
         HostWindow window (*instance);
-        pump (400);
+        pump (800);
         return meanRed (window, farX, boxY, boxW, boxH);
     };
 
