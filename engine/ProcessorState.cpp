@@ -80,9 +80,13 @@ namespace
 
         // And its number reader overflows a signed int on an exponent of ten digits.
         // Values we write have none of more than three.
-        for (int i = 0; i < length; ++i)
+        for (int i = 1; i < length; ++i)
         {
-            if (text[i] != 'e' && text[i] != 'E')
+            // Only an exponent that follows a number's digits or its sign or point.
+            const auto before = text[i - 1];
+            const auto inNumber = (before >= '0' && before <= '9') || before == '.' || before == '-' || before == '+';
+
+            if ((text[i] != 'e' && text[i] != 'E') || ! inNumber)
                 continue;
 
             auto j = i + 1;

@@ -139,6 +139,7 @@ TEST (StateAttack, TextThatStopsTheParserIsRefusedWhole)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/>\xBF</Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\"/> <?x?> 1</Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"1.6e99988039535\"/></Tarvence>",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\".E-99988039535\"/></Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PAR\xC0\xB2 id=\"pinch\"/></Tarvence>",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.9\xED\xA0\x80\"/></Tarvence>",
     };
@@ -235,4 +236,21 @@ TEST (StateAttack, MutatedRealStatesKeepEveryParameterSound)
         const auto problem = restoreAndCheck (p, block.getData(), (int) block.getSize());
         ASSERT_EQ (problem, "") << "mutant " << n << ": " << block.toBase64Encoding();
     }
+}
+
+TEST (StateAttack, WordsThatOnlyLookLikeExponentsStillRestoreAndSaveAgain)
+{
+    // Only a number's exponent can overflow the framework's reader; an "e" with digits
+    // inside a word is text, and a state holding one must restore and save again.
+    const char* const text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <Tarvence><PARAM id=\"amount\" value=\"0.25\" "
+                             "note=\"value29889707\"/></Tarvence>";
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) std::strlen (text));
+    out.write (text, std::strlen (text));
+    out.writeByte (0);
+
+    TarvenceAudioProcessor p;
+    EXPECT_EQ (restoreAndCheck (p, out.getData(), (int) out.getDataSize()), "");
+    EXPECT_FLOAT_EQ (p.apvts.getParameter ("amount")->convertFrom0to1 (p.apvts.getParameter ("amount")->getValue()), 0.25f);
 }
