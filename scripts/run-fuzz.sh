@@ -7,20 +7,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-build_dir=${BUILD_DIR:-build-fuzz}
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-
+export BUILD_DIR=${BUILD_DIR:-build-fuzz}
 flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 links="-fsanitize=address,undefined"
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DMOSSGRIVE_FUZZ=ON -DMOSSGRIVE_BENCHMARKS=OFF \
+CC=clang-14 CXX=clang++-14 BUILD_TARGETS=state_fuzz bash scripts/build.sh -DMOSSGRIVE_FUZZ=ON -DMOSSGRIVE_BENCHMARKS=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
-    -DCMAKE_EXE_LINKER_FLAGS="$links" -DCMAKE_MODULE_LINKER_FLAGS="$links" -DCMAKE_SHARED_LINKER_FLAGS="$links" \
-    >/dev/null
-ninja -C "$build_dir" -j "$(nproc)" state_fuzz
+    -DCMAKE_EXE_LINKER_FLAGS="$links" -DCMAKE_MODULE_LINKER_FLAGS="$links" -DCMAKE_SHARED_LINKER_FLAGS="$links"
 
 found=$(mktemp -d)
 trap 'rm -rf "$found"' EXIT
@@ -38,5 +31,5 @@ if [ "$seconds" -eq 0 ]; then
     limit=(-runs=0)
 fi
 
-"$build_dir/tests/fuzz/state_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 \
+"$BUILD_DIR/tests/fuzz/state_fuzz" "${limit[@]}" -timeout=10 -rss_limit_mb=4096 \
     -print_final_stats=1 "$found" tests/fuzz/corpus

@@ -7,17 +7,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-build_dir=${BUILD_DIR:-build-tsan}
-export CCACHE_BASEDIR="$PWD"
-export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-
+export BUILD_DIR=${BUILD_DIR:-build-tsan}
 flags="-fsanitize=thread -fno-omit-frame-pointer"
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMOSSGRIVE_BENCHMARKS=OFF \
+BUILD_TARGETS="hardening_tests editor_host_tests" bash scripts/build.sh -DMOSSGRIVE_BENCHMARKS=OFF \
     -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread -DCMAKE_MODULE_LINKER_FLAGS=-fsanitize=thread \
-    -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread >/dev/null
-ninja -C "$build_dir" -j "$(nproc)" hardening_tests editor_host_tests
+    -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan.supp ${TSAN_OPTIONS:-}"
-ctest --test-dir "$build_dir" --output-on-failure --timeout 900 -R '^(Threads|EditorLifecycle)\.'
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900 -R '^(Threads|EditorLifecycle)\.'
