@@ -78,32 +78,22 @@ namespace
             if (text[i] == '<' && text[i + 1] == '?')
                 return false;
 
-        // And its number reader overflows a signed int on an exponent of ten digits.
-        // Values we write have none of more than three.
-        for (int i = 1; i < length; ++i)
-        {
-            // Only an exponent that follows a number's digits or its sign or point.
-            const auto before = text[i - 1];
-            const auto inNumber = (before >= '0' && before <= '9') || before == '.' || before == '-' || before == '+';
-
-            if ((text[i] != 'e' && text[i] != 'E') || ! inNumber)
-                continue;
-
-            auto j = i + 1;
-
-            if (j < length && (text[j] == '+' || text[j] == '-'))
-                ++j;
-
-            auto digits = 0;
-
-            while (j < length && text[j] >= '0' && text[j] <= '9')
-                ++j, ++digits;
-
-            if (digits > 6)
-                return false;
-        }
-
         return true;
+    }
+
+    /** The framework's number reader overflows a signed int on an exponent of ten
+        digits. Values we write have none of more than three; one of more than six is
+        damage. Only the values that are read as numbers are looked at: other text is
+        kept as text and saved back as it came. */
+    bool hasOverlongExponent (const juce::String& number)
+    {
+        const auto e = number.indexOfAnyOf ("eE");
+
+        if (e < 0)
+            return false;
+
+        auto digits = number.substring (e + 1).trimCharactersAtStart ("+-");
+        return digits.initialSectionContainingOnly ("0123456789").length() > 6;
     }
 
     /** A copy of the element holding each property once, with its first value. The
@@ -153,6 +143,10 @@ void TarvenceAudioProcessor::setStateInformation (const void* data, int sizeInBy
 
         if (parameter == nullptr || ! child.hasProperty ("value"))
             continue;
+
+        // Nothing is in force yet, so such a value refuses the whole state.
+        if (hasOverlongExponent (child.getProperty ("value").toString()))
+            return;
 
         const auto restored = (float) child.getProperty ("value");
         const auto value = std::isnan (restored) ? apvts.getRawParameterValue (parameter->paramID)->load()
