@@ -6,11 +6,15 @@
 #include "editor/display/SpectrumAnalysis.h"
 #include "editor/display/SwirlDrawing.h"
 #include "editor/display/SwirlGeometry.h"
+#include "editor/display/parallel/DetachedLayer.h"
+#include "editor/display/parallel/FrameWorkers.h"
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <memory>
+#include <vector>
 
 namespace editorui
 {
@@ -104,21 +108,54 @@ namespace editorui
                 }
             }
 
-            /** Swirls as the rest of the frame draws them. */
-            void wave (const SpirrowArt& display, const SpirrowArt::Swirl& swirl, const SpirrowArt::Palette& palette,
-                       bool spray)
-            {
-                if (fast)
-                    display.drawWave (g, swirl, palette, spray);
-                else
-                    drawSwirlAsWritten (g, swirl, palette, spray, display.clock);
-            }
-
             juce::Graphics& g;
             const bool fast;
             juce::Path outline;
 
             JUCE_DECLARE_NON_COPYABLE (Pen)
+        };
+
+        /** A fast pen's fills and strokes written down away from the context, each stroke already
+            turned into the outline that the pen fills for a context of this pixel scale, to be
+            laid down later by a fast pen with the very same calls. */
+        struct RecordedPen final
+        {
+            explicit RecordedPen (float contextPixelScale)
+                : pixelScale (contextPixelScale)
+            {
+            }
+
+            void fill (juce::Colour colour, const juce::Path& path) { fills.push_back ({ colour, path }); }
+
+            void stroke (juce::Colour colour, const juce::Path& path, const juce::PathStrokeType& type)
+            {
+                auto& f = fills.emplace_back();
+                f.colour = colour;
+
+                if (! colour.isTransparent())
+                    type.createStrokedPath (f.path, path, {}, pixelScale);
+            }
+
+            /** False, and nothing drawn, if the pen's context is not of the pixel scale recorded for. */
+            bool replay (Pen& pen) const
+            {
+                if (! pen.fast || pen.g.getInternalContext().getPhysicalPixelScaleFactor() != pixelScale)
+                    return false;
+
+                for (const auto& f : fills)
+                    pen.fill (f.colour, f.path);
+
+                return true;
+            }
+
+            struct Fill
+            {
+                juce::Colour colour;
+                juce::Path path;
+            };
+
+            const float pixelScale;
+            std::vector<Fill> fills;
         };
 
         const SpirrowArt::Palette bluePalette{ juce::Colour (0xFFB9E4F8), juce::Colour (0xFF7DC3EC),
@@ -132,26 +169,30 @@ namespace editorui
                                                      juce::Colour (0xFF45388A) };
 
         //==============================================================================
-        /** The right and bottom edges of everything drawWave can touch for this swirl: the body
-            with its shadow and outline, the claws and, with spray, the drops. Generous by a
-            couple of pixels for antialiasing and for the curve between the body's samples. */
-        juce::Point<float> swirlFarCorner (const SpirrowArt::Swirl& swirl, float clock, bool spray)
+        /** Bounds of everything drawWave can touch for this swirl: the body with its shadow and
+            outline, the claws and, with spray, the drops. Generous by a couple of pixels for
+            antialiasing and for the curve between the body's samples. */
+        juce::Rectangle<float> swirlReach (const SpirrowArt::Swirl& swirl, float clock, bool spray)
         {
             const SwirlGeometry geo (swirl, clock);
             const auto wl = geo.lineWidth;
 
             auto corner =
                 juce::Point<float> (std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest());
-            const auto reach = [&corner] (juce::Point<float> p, float grow) {
+            auto nearCorner = juce::Point<float> (std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+            const auto reach = [&corner, &nearCorner] (juce::Point<float> p, float grow) {
                 corner = { std::max (corner.x, p.x + grow), std::max (corner.y, p.y + grow) };
+                nearCorner = { std::min (nearCorner.x, p.x - grow), std::min (nearCorner.y, p.y - grow) };
             };
 
             // The body's shadow lies 3 right and 5 down; its outline is stroked wl wide.
             for (int j = 0; j <= 320; ++j)
             {
                 const auto u = (float) j / 320.0f;
-                const auto outer = geo.point (u, geo.crestedEdge (u)) + juce::Point<float> (3.0f, 5.0f);
-                const auto inner = geo.point (u, geo.level (u, 0.0f)) + juce::Point<float> (3.0f, 5.0f);
+                const auto outer = geo.point (u, geo.crestedEdge (u));
+                const auto inner = geo.point (u, geo.level (u, 0.0f));
+                reach (outer + juce::Point<float> (3.0f, 5.0f), 0.5f * wl);
+                reach (inner + juce::Point<float> (3.0f, 5.0f), 0.5f * wl);
                 reach (outer, 0.5f * wl);
                 reach (inner, 0.5f * wl);
             }
@@ -185,41 +226,67 @@ namespace editorui
                 }
             }
 
-            return corner + juce::Point<float> (2.0f, 2.0f);
+            return juce::Rectangle<float>::leftTopRightBottom (nearCorner.x - 2.0f, nearCorner.y - 2.0f, corner.x + 2.0f,
+                                                               corner.y + 2.0f);
         }
 
-        /** A transparency layer for a group of swirls. Fitted, it stops at the group's right and
-            bottom reach: the rest of a whole-display layer would stay blank and blend to nothing,
-            yet blending it costs about as much as drawing a swirl.
+        /** The clip a swirl group's layer is fitted to: its swirls' right and bottom reach.
+            Blending the rest of a whole-display layer, which would stay blank, costs about as
+            much as drawing a swirl.
 
             Only the right and bottom sides move in. The layer keeps its origin, so every shape in
             it is rasterised from the very same device coordinates; moving the origin too would
             round some flattened curve points differently and shift a few pixels by a level. */
+        juce::Rectangle<int> fittedLayerClip (juce::Rectangle<float> reach)
+        {
+            const auto right = reach.getRight();
+            const auto bottom = reach.getBottom();
+
+            constexpr int unbounded = 1 << 20;
+            return juce::Rectangle<int>::leftTopRightBottom (-unbounded, -unbounded, (int) std::ceil (right),
+                                                             (int) std::ceil (bottom));
+        }
+
+        /** A group of swirls sharing one transparency layer, bottom one first. */
+        struct SwirlGroup
+        {
+            struct Wave
+            {
+                SpirrowArt::Swirl swirl;
+                const SpirrowArt::Palette* palette = nullptr;
+                bool spray = false;
+            };
+
+            float opacity = 1.0f;
+            std::array<Wave, 2> waves{};
+            int numWaves = 0;
+
+            /** Bounds of everything the group's swirls can touch. */
+            juce::Rectangle<float> reach;
+
+            /** Where the group's layer is fitted to, when it is. */
+            juce::Rectangle<int> clip;
+
+            void add (const SpirrowArt::Swirl& swirl, const SpirrowArt::Palette& palette, bool spray)
+            {
+                waves[(size_t) numWaves++] = { swirl, &palette, spray };
+            }
+        };
+
+        /** A swirl group's transparency layer, over the whole display or fitted to the group. */
         struct SwirlLayer
         {
-            SwirlLayer (juce::Graphics& context, float opacity, bool fitToSwirls,
-                        std::initializer_list<juce::Point<float>> farCorners)
+            SwirlLayer (juce::Graphics& context, const SwirlGroup& group, bool fitToSwirls)
                 : g (context)
                 , fitted (fitToSwirls)
             {
                 if (fitted)
                 {
-                    auto right = std::numeric_limits<float>::lowest();
-                    auto bottom = std::numeric_limits<float>::lowest();
-
-                    for (const auto& c : farCorners)
-                    {
-                        right = std::max (right, c.x);
-                        bottom = std::max (bottom, c.y);
-                    }
-
-                    constexpr int unbounded = 1 << 20;
                     g.saveState();
-                    g.reduceClipRegion (juce::Rectangle<int>::leftTopRightBottom (
-                        -unbounded, -unbounded, (int) std::ceil (right), (int) std::ceil (bottom)));
+                    g.reduceClipRegion (group.clip);
                 }
 
-                g.beginTransparencyLayer (opacity);
+                g.beginTransparencyLayer (group.opacity);
             }
 
             ~SwirlLayer()
@@ -275,7 +342,8 @@ namespace editorui
         }
 
         // Strokes drift leftwards through the band, from beyond its high edge to beyond its low one.
-        void drawStreaks (Pen& pen, const FrameValues& v)
+        template <typename PenType>
+        void drawStreaks (PenType& pen, const FrameValues& v)
         {
             const auto& sw = v.swirl;
             const auto clock = v.plot.clock;
@@ -301,7 +369,7 @@ namespace editorui
         }
 
         // Tinted copies pulled apart sideways: the wider the stereo spread, the further apart.
-        void drawGhosts (Pen& pen, const SpirrowArt& display, const FrameValues& v)
+        std::array<SwirlGroup, 2> ghostGroups (const FrameValues& v)
         {
             const auto& sw = v.swirl;
             const auto opacity = std::min (3.0f * v.s, 1.0f) * 0.55f * v.alpha;
@@ -315,21 +383,28 @@ namespace editorui
             };
 
             const Ghost ghosts[]{ { -1.0f, 17, leftGhostPalette }, { 1.0f, 29, rightGhostPalette } };
+            std::array<SwirlGroup, 2> groups;
 
-            for (const auto& ghost : ghosts)
+            for (size_t i = 0; i < groups.size(); ++i)
             {
+                const auto& ghost = ghosts[i];
                 auto copy = sw;
                 copy.centre.x = ghost.side < 0.0f ? sw.centre.x - offset : sw.centre.x + offset;
                 copy.spin = ghost.side < 0.0f ? sw.spin - 0.7f : sw.spin + 0.7f;
                 copy.seed = ghost.seed;
 
-                const SwirlLayer layer (pen.g, opacity, pen.fast, { swirlFarCorner (copy, v.plot.clock, false) });
-                pen.wave (display, copy, ghost.palette, false);
+                groups[i].opacity = opacity;
+                groups[i].add (copy, ghost.palette, false);
+                groups[i].reach = swirlReach (copy, v.plot.clock, false);
+                groups[i].clip = fittedLayerClip (groups[i].reach);
             }
+
+            return groups;
         }
 
         // Arcs expanding from the swirl, a third of a cycle apart, brighter with more feedback.
-        void drawRings (Pen& pen, const FrameValues& v)
+        template <typename PenType>
+        void drawRings (PenType& pen, const FrameValues& v)
         {
             const auto& sw = v.swirl;
 
@@ -365,7 +440,8 @@ namespace editorui
             }
         }
 
-        void drawSwirls (Pen& pen, const SpirrowArt& display, const FrameValues& v)
+        // A smaller, slower swirl behind the main one, in one layer with it.
+        SwirlGroup mainGroup (const FrameValues& v)
         {
             auto back = v.swirl;
             back.radius *= 0.6f;
@@ -374,12 +450,228 @@ namespace editorui
             back.thickness *= 0.75f;
             back.seed = 11;
 
-            const SwirlLayer layer (
-                pen.g, v.alpha, pen.fast,
-                { swirlFarCorner (back, v.plot.clock, false), swirlFarCorner (v.swirl, v.plot.clock, true) });
-            pen.wave (display, back, bluePalette, false);
-            pen.wave (display, v.swirl, bluePalette, true);
+            SwirlGroup group;
+            group.opacity = v.alpha;
+            group.add (back, bluePalette, false);
+            group.add (v.swirl, bluePalette, true);
+            group.reach = swirlReach (back, v.plot.clock, false).getUnion (swirlReach (v.swirl, v.plot.clock, true));
+            group.clip = fittedLayerClip (group.reach);
+            return group;
         }
+
+        void drawWaves (juce::Graphics& g, const SpirrowArt& display, const SwirlGroup& group, bool fast)
+        {
+            for (int i = 0; i < group.numWaves; ++i)
+            {
+                const auto& wave = group.waves[(size_t) i];
+
+                if (fast)
+                    display.drawWave (g, wave.swirl, *wave.palette, wave.spray);
+                else
+                    drawSwirlAsWritten (g, wave.swirl, *wave.palette, wave.spray, display.clock);
+            }
+        }
+
+        void drawGroup (Pen& pen, const SpirrowArt& display, const SwirlGroup& group)
+        {
+            const SwirlLayer layer (pen.g, group, pen.fast);
+            drawWaves (pen.g, display, group, pen.fast);
+        }
+
+        //==============================================================================
+        /** What the display's workers draw and work out while the frame draws its own layers.
+
+            Each swirl group has a transparency layer of its own. Drawn fast in a context that lets
+            layers be detached, the groups are drawn into them by the workers from the start of
+            the frame, the main group and each ghost cut into slices of rows where there are
+            threads enough, and each is blended in its turn; otherwise each group is drawn in its
+            turn as usual. The streaks' and rings' strokes and the group-delay curve's shapes are
+            worked out by a worker too, leaving the frame only their fills. Whatever a worker has
+            not begun by the time the frame needs it, the frame does itself. */
+        class FrameAhead
+        {
+        public:
+            FrameAhead (Pen& pen, SpirrowArt& display, const FrameValues& v, const FramePlan& plan)
+            {
+                if (plan.contains (FrameLayer::ghosts))
+                    for (const auto& group : ghostGroups (v))
+                        add (group);
+
+                if (plan.contains (FrameLayer::swirls))
+                    add (mainGroup (v));
+
+                if (! pen.fast)
+                    return;
+
+                workers = &display.frameWorkers();
+                const auto threads = workers->getNumThreads();
+
+                // The main group costs about as much as both ghosts together, and a slice costs more
+                // than its share of the rows: every slice shapes the whole group.
+                const auto mainSlices = threads >= 7 ? 3 : (threads >= 4 ? 2 : 1);
+                const auto ghostSlices = threads >= 6 ? 2 : 1;
+
+                for (auto& f : flights)
+                {
+                    const auto isMain = &f == &flights.back() && plan.contains (FrameLayer::swirls);
+                    f->layer = std::make_unique<DetachedLayer> (pen.g, f->group.clip, f->group.opacity,
+                                                                isMain ? mainSlices : ghostSlices,
+                                                                f->group.reach.getVerticalRange(),
+                                                                display.layerImagePool());
+
+                    if (! f->layer->isDetached())
+                        f->layer.reset();
+                }
+
+                std::vector<FrameWorkers::Task*> posted;
+
+                // The group needed last takes longest: it goes first.
+                for (auto it = flights.rbegin(); it != flights.rend(); ++it)
+                {
+                    auto* flight = it->get();
+
+                    if (flight->layer == nullptr)
+                        continue;
+
+                    for (int i = 0; i < flight->layer->getNumSlices(); ++i)
+                    {
+                        flight->tasks.push_back (std::make_unique<FrameWorkers::Task> (
+                            [&display, flight, i]
+                            {
+                                flight->layer->drawSlice (i, [&display, flight] (juce::Graphics& g)
+                                                          { drawWaves (g, display, flight->group, true); });
+                            }));
+                        posted.push_back (flight->tasks.back().get());
+                    }
+                }
+
+                // Strokes are turned into outlines ahead, for the context's scale as it is now.
+                const auto pixelScale = pen.g.getInternalContext().getPhysicalPixelScaleFactor();
+
+                if (plan.contains (FrameLayer::streaks) || plan.contains (FrameLayer::rings))
+                {
+                    streaks = std::make_unique<RecordedPen> (pixelScale);
+                    rings = std::make_unique<RecordedPen> (pixelScale);
+                    strokesTask = std::make_unique<FrameWorkers::Task> (
+                        [this, &v, &plan]
+                        {
+                            if (plan.contains (FrameLayer::streaks))
+                                editorui::drawStreaks (*streaks, v);
+
+                            if (plan.contains (FrameLayer::rings))
+                                editorui::drawRings (*rings, v);
+                        });
+                    posted.push_back (strokesTask.get());
+                }
+
+                if (plan.contains (FrameLayer::delayCurve))
+                {
+                    curveTask = std::make_unique<FrameWorkers::Task> (
+                        [this, &v, pixelScale] { curve = delayCurveShapesOf (v.plot, pixelScale); });
+                    posted.push_back (curveTask.get());
+                }
+
+                workers->post (posted);
+            }
+
+            ~FrameAhead()
+            {
+                // Whatever the frame never reached still has to be collected before it goes.
+                for (auto& f : flights)
+                    for (auto& task : f->tasks)
+                        workers->finish (*task);
+
+                for (auto* task : { strokesTask.get(), curveTask.get() })
+                    if (task != nullptr)
+                        workers->finish (*task);
+            }
+
+            /** The next `count` swirl groups, bottom first. */
+            void drawGroups (Pen& pen, const SpirrowArt& display, int count)
+            {
+                for (; count > 0 && next < flights.size(); --count)
+                {
+                    auto& f = *flights[next++];
+
+                    if (f.layer != nullptr)
+                    {
+                        for (auto& task : f.tasks)
+                            workers->finish (*task);
+
+                        if (f.layer->composite (pen.g))
+                            continue;
+                    }
+
+                    // Something between the start of the frame and here left the context's clip or
+                    // transform changed, so the layer drawn ahead is not the one to blend.
+                    drawGroup (pen, display, f.group);
+                }
+            }
+
+            void drawStreaks (Pen& pen, const FrameValues& v)
+            {
+                if (! replay (pen, streaks.get()))
+                    editorui::drawStreaks (pen, v);
+            }
+
+            void drawRings (Pen& pen, const FrameValues& v)
+            {
+                if (! replay (pen, rings.get()))
+                    editorui::drawRings (pen, v);
+            }
+
+            void drawCurve (juce::Graphics& g, const PlotFrame& plot)
+            {
+                if (curveTask != nullptr)
+                {
+                    workers->finish (*curveTask);
+
+                    if (curve.pixelScale == g.getInternalContext().getPhysicalPixelScaleFactor())
+                    {
+                        drawDelayCurve (g, plot, curve);
+                        return;
+                    }
+                }
+
+                drawDelayCurve (g, plot);
+            }
+
+        private:
+            bool replay (Pen& pen, const RecordedPen* recorded)
+            {
+                if (recorded == nullptr)
+                    return false;
+
+                workers->finish (*strokesTask);
+                return recorded->replay (pen);
+            }
+
+            struct Flight
+            {
+                SwirlGroup group;
+                std::unique_ptr<DetachedLayer> layer;
+                std::vector<std::unique_ptr<FrameWorkers::Task>> tasks;
+            };
+
+            void add (const SwirlGroup& group)
+            {
+                flights.push_back (std::make_unique<Flight>());
+                flights.back()->group = group;
+            }
+
+            FrameWorkers* workers = nullptr;
+            std::vector<std::unique_ptr<Flight>> flights;
+            size_t next = 0;
+
+            std::unique_ptr<RecordedPen> streaks;
+            std::unique_ptr<RecordedPen> rings;
+            std::unique_ptr<FrameWorkers::Task> strokesTask;
+
+            DelayCurveShapes curve;
+            std::unique_ptr<FrameWorkers::Task> curveTask;
+
+            JUCE_DECLARE_NON_COPYABLE (FrameAhead)
+        };
 
         // With no stages there is nothing to swirl: flat ripples round the flag and a hint why.
         void drawEmptyChain (juce::Graphics& g, const FrameValues& v)
@@ -504,9 +796,11 @@ namespace editorui
     void paintFrame (juce::Graphics& g, SpirrowArt& display, FrameDrawing drawing)
     {
         const auto values = frameValuesOf (display);
+        const auto plan = framePlanOf (values);
         Pen pen (g, drawing);
+        FrameAhead ahead (pen, display, values, plan);
 
-        for (const auto layer : framePlanOf (values))
+        for (const auto layer : plan)
         {
             switch (layer)
             {
@@ -523,22 +817,22 @@ namespace editorui
                     drawGrids (g, values.plot);
                     break;
                 case FrameLayer::streaks:
-                    drawStreaks (pen, values);
+                    ahead.drawStreaks (pen, values);
                     break;
                 case FrameLayer::ghosts:
-                    drawGhosts (pen, display, values);
+                    ahead.drawGroups (pen, display, 2);
                     break;
                 case FrameLayer::rings:
-                    drawRings (pen, values);
+                    ahead.drawRings (pen, values);
                     break;
                 case FrameLayer::swirls:
-                    drawSwirls (pen, display, values);
+                    ahead.drawGroups (pen, display, 1);
                     break;
                 case FrameLayer::emptyChain:
                     drawEmptyChain (g, values);
                     break;
                 case FrameLayer::delayCurve:
-                    drawDelayCurve (g, values.plot);
+                    ahead.drawCurve (g, values.plot);
                     break;
                 case FrameLayer::bandEdges:
                     drawBandEdges (g, values.plot);

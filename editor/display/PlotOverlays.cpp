@@ -136,32 +136,45 @@ namespace editorui
         }
     }
 
-    void drawDelayCurve (juce::Graphics& g, const PlotFrame& frame)
+    DelayCurve delayCurveOf (const PlotFrame& frame)
     {
-        constexpr int steps = 180;
         const auto& chain = frame.chain;
         const auto uniform = makeStage (chain.frequency, chain.q, chain.sampleRate);
+        const auto steps = (int) DelayCurve().size() - 1;
+        DelayCurve curve{};
 
-        juce::Path area;
+        if (chain.stages > 0)
+        {
+            for (auto i = 0; i <= steps; ++i)
+            {
+                // The modelled sections mean nothing at half the rate and above, so at low
+                // rates the curve's top end holds the delay just below it.
+                const auto u = (float) i / (float) steps;
+                const auto hz = std::min (20.0 * std::pow (1000.0, (double) u), 0.49 * chain.sampleRate);
+                curve[(size_t) i] = chainDelayMs (chain, uniform, hz);
+            }
+        }
+
+        return curve;
+    }
+
+    DelayCurveShapes delayCurveShapesOf (const PlotFrame& frame, float pixelScale)
+    {
+        const auto curve = delayCurveOf (frame);
+        const auto steps = (int) curve.size() - 1;
+
+        DelayCurveShapes shapes;
+        shapes.pixelScale = pixelScale;
+
         juce::Path line;
-        area.startNewSubPath (frame.left, frame.bottom());
+        shapes.area.startNewSubPath (frame.left, frame.bottom());
 
         for (auto i = 0; i <= steps; ++i)
         {
             const auto u = (float) i / (float) steps;
             const auto x = frame.left + frame.width * u;
-            auto delay = 0.0;
-
-            if (chain.stages > 0)
-            {
-                // The modelled sections mean nothing at half the rate and above, so at low
-                // rates the curve's top end holds the delay just below it.
-                const auto hz = std::min (20.0 * std::pow (1000.0, (double) u), 0.49 * chain.sampleRate);
-                delay = chainDelayMs (chain, uniform, hz);
-            }
-
-            const auto y = delayToY (frame, delay);
-            area.lineTo (x, y);
+            const auto y = delayToY (frame, curve[(size_t) i]);
+            shapes.area.lineTo (x, y);
 
             if (i == 0)
                 line.startNewSubPath (x, y);
@@ -169,19 +182,34 @@ namespace editorui
                 line.lineTo (x, y);
         }
 
-        area.lineTo (frame.right(), frame.bottom());
-        area.closeSubPath();
+        shapes.area.lineTo (frame.right(), frame.bottom());
+        shapes.area.closeSubPath();
+
+        // What strokePath fills, stroked ahead.
+        const juce::PathStrokeType wide (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        const juce::PathStrokeType narrow (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
+        wide.createStrokedPath (shapes.wideLine, line, {}, pixelScale);
+        narrow.createStrokedPath (shapes.narrowLine, line, {}, pixelScale);
+        return shapes;
+    }
+
+    void drawDelayCurve (juce::Graphics& g, const PlotFrame& frame)
+    {
+        drawDelayCurve (g, frame, delayCurveShapesOf (frame, g.getInternalContext().getPhysicalPixelScaleFactor()));
+    }
+
+    void drawDelayCurve (juce::Graphics& g, const PlotFrame& frame, const DelayCurveShapes& shapes)
+    {
+        jassert (shapes.pixelScale == g.getInternalContext().getPhysicalPixelScaleFactor());
 
         g.setGradientFill (juce::ColourGradient (juce::Colour (0x333D8CCD), 0.0f, frame.top, juce::Colour (0x053D8CCD),
                                                  0.0f, frame.bottom(), false));
-        g.fillPath (area);
+        g.fillPath (shapes.area);
 
-        const juce::PathStrokeType wide (5.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-        const juce::PathStrokeType narrow (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
         g.setColour (juce::Colours::white.withAlpha (0.9f));
-        g.strokePath (line, wide);
+        g.fillPath (shapes.wideLine);
         g.setColour (ink());
-        g.strokePath (line, narrow);
+        g.fillPath (shapes.narrowLine);
     }
 
     //==============================================================================

@@ -5,6 +5,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+
 namespace editorui
 {
 
@@ -69,8 +71,29 @@ namespace editorui
         its label under or right of the plot. */
     void drawGrids (juce::Graphics& g, const PlotFrame& frame);
 
+    /** The curve's points: the modelled chain's group delay, in ms, at 181 frequencies
+        spaced evenly on the frequency axis from 20 Hz to 20 kHz. */
+    using DelayCurve = std::array<double, 181>;
+
+    DelayCurve delayCurveOf (const PlotFrame& frame);
+
+    /** The curve's shapes: the tinted area under it, and the outlines its wide white line
+        and narrow ink line fill, stroked for a context of this physical pixel scale. */
+    struct DelayCurveShapes
+    {
+        juce::Path area;
+        juce::Path wideLine;
+        juce::Path narrowLine;
+        float pixelScale = 1.0f;
+    };
+
+    DelayCurveShapes delayCurveShapesOf (const PlotFrame& frame, float pixelScale);
+
     /** The modelled chain's group delay over frequency, as a tinted area and a line. */
     void drawDelayCurve (juce::Graphics& g, const PlotFrame& frame);
+
+    /** The same, from shapes worked out beforehand for the context's pixel scale. */
+    void drawDelayCurve (juce::Graphics& g, const PlotFrame& frame, const DelayCurveShapes& shapes);
 
     /** Where the band's high edge is drawn: never less than a pixel right of the low one. */
     float highEdgeX (const PlotFrame& frame) noexcept;

@@ -1,4 +1,6 @@
 #include "editor/display/SpirrowArt.h"
+#include "editor/display/parallel/FrameWorkers.h"
+#include "editor/display/parallel/LayerImagePool.h"
 
 #include "editor/model/ChainModel.h"
 
@@ -95,6 +97,23 @@ namespace editorui
         // Closed mid-drag (say, the host shut the window): the host must still see the gesture end.
         if (dragging)
             frequencyAttachment.endGesture();
+    }
+
+    FrameWorkers& SpirrowArt::frameWorkers()
+    {
+        // A frame hands out up to seven slices of swirl groups and the delay curve.
+        if (workers == nullptr)
+            workers = std::make_unique<FrameWorkers> (FrameWorkers::threadsFor (7));
+
+        return *workers;
+    }
+
+    LayerImagePool& SpirrowArt::layerImagePool()
+    {
+        if (layerImages == nullptr)
+            layerImages = std::make_unique<LayerImagePool>();
+
+        return *layerImages;
     }
 
     //==============================================================================

@@ -6,9 +6,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <memory>
 
 namespace editorui
 {
+    class FrameWorkers;
+    class LayerImagePool;
 
 //==============================================================================
 /**
@@ -81,6 +84,13 @@ public:
     /** The area in which a press grabs the flag: the plot grown by 8 each side. */
     juce::Rectangle<float> flagHitArea() const noexcept;
 
+    /** The threads that draw the swirls of each frame beside the message thread, started at
+        the first frame that needs them unless `workers` already holds some. */
+    FrameWorkers& frameWorkers();
+
+    /** The images those threads draw the swirls into, kept from frame to frame. */
+    LayerImagePool& layerImagePool();
+
     //==============================================================================
     TarvenceAudioProcessor& processor;
     juce::RangedAudioParameter* amount = nullptr;
@@ -95,6 +105,8 @@ public:
     bool dragging = false;
     float spectrumLevels[spectrumBins] {};
     bool spectrumPrimed = false;
+    std::unique_ptr<FrameWorkers> workers;
+    std::unique_ptr<LayerImagePool> layerImages;
 
 private:
     float flagValueAt (float x) const noexcept;
