@@ -1,5 +1,6 @@
 #include "editor/display/DisplayFrame.h"
 #include "editor/display/SpirrowArt.h"
+#include "editor/display/parallel/FrameWorkers.h"
 #include "editor/model/ChainModel.h"
 #include "engine/PluginProcessor.h"
 
@@ -8,7 +9,8 @@
 
 #include <memory>
 
-// What one 60 Hz frame of the dispersion display costs on the message thread: the
+// What one 60 Hz frame of the dispersion display takes, from the start of its paint on
+// the message thread to the end, with the display's worker threads or without: the
 // whole paint (cached background plus the live frame) at the card's 388 x 238, and
 // the spectrum analysis that runs inside every frame.
 
@@ -70,13 +72,18 @@ namespace
         std::unique_ptr<editorui::SpirrowArt> art;
     };
 
-    /** One whole paint of the display, as the card editor's timer asks for it. */
+    /** One whole paint of the display, as the card editor's timer asks for it: with the
+        display's own worker threads, or with none, where the message thread draws it all. */
     void displayPaint (benchmark::State& state)
     {
         const auto heaviest = state.range (0) != 0;
         const auto density = (int) state.range (1);
+        const auto withWorkers = state.range (2) != 0;
 
         Display display (heaviest);
+
+        if (! withWorkers)
+            display.art->workers = std::make_unique<editorui::FrameWorkers> (0);
         juce::Image target (juce::Image::ARGB, 388 * density, 238 * density, true);
 
         // The first paint builds the halftone and looks the fonts up; a running display has both.
@@ -127,11 +134,13 @@ namespace
 } // namespace
 
 BENCHMARK (displayPaint)
-    ->ArgNames ({ "heaviest", "density" })
-    ->ArgsProduct ({ { 0, 1 }, { 1, 2 } })
+    ->ArgNames ({ "heaviest", "density", "workers" })
+    ->ArgsProduct ({ { 0, 1 }, { 1, 2 }, { 1, 0 } })
+    ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (liveFrame)
     ->ArgNames ({ "heaviest", "density", "fast" })
     ->ArgsProduct ({ { 0, 1 }, { 2 }, { 0, 1 } })
+    ->UseRealTime()
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (spectrumUpdate)->Unit (benchmark::kMicrosecond);

@@ -332,13 +332,12 @@ namespace editorui
             }
         }
 
-        void drawSpectrum (juce::Graphics& g, SpirrowArt& display, const FrameValues& v)
+        // The silhouette of the spectrum as the frame's analysis left it.
+        void drawSpectrum (juce::Graphics& g, const SpirrowArt& display, const PlotFrame& plot)
         {
-            display.updateSpectrum (v.plot.chain.sampleRate);
-
             float heights[spectrumBinCount];
             silhouetteHeights (display.spectrumLevels, heights);
-            drawSilhouette (g, v.plot, heights);
+            drawSilhouette (g, plot, heights);
         }
 
         // Strokes drift leftwards through the band, from beyond its high edge to beyond its low one.
@@ -506,9 +505,11 @@ namespace editorui
                 workers = &display.frameWorkers();
                 const auto threads = workers->getNumThreads();
 
-                // The main group costs about as much as both ghosts together, and a slice costs more
-                // than its share of the rows: every slice shapes the whole group.
-                const auto mainSlices = threads >= 7 ? 3 : (threads >= 4 ? 2 : 1);
+                // A slice costs more than its share of the rows, since every slice shapes the whole
+                // group, so groups are only cut up when the ghosts make the frame heavy. The main
+                // group then costs about as much as both ghosts together.
+                const auto heavy = plan.contains (FrameLayer::ghosts);
+                const auto mainSlices = ! heavy ? 1 : (threads >= 7 ? 3 : (threads >= 4 ? 2 : 1));
                 const auto ghostSlices = threads >= 6 ? 2 : 1;
 
                 for (auto& f : flights)
@@ -525,10 +526,16 @@ namespace editorui
 
                 std::vector<FrameWorkers::Task*> posted;
 
-                // The group needed last takes longest: it goes first.
-                for (auto it = flights.rbegin(); it != flights.rend(); ++it)
+                // The spectrum is the first thing the frame needs from a worker.
+                spectrumTask = std::make_unique<FrameWorkers::Task> (
+                    [&display, &v] { display.updateSpectrum (v.plot.chain.sampleRate); });
+                posted.push_back (spectrumTask.get());
+
+                // In the order the frame needs them, so that what is needed first is begun first when
+                // there are more slices than threads.
+                for (auto& f : flights)
                 {
-                    auto* flight = it->get();
+                    auto* flight = f.get();
 
                     if (flight->layer == nullptr)
                         continue;
@@ -581,7 +588,7 @@ namespace editorui
                     for (auto& task : f->tasks)
                         workers->finish (*task);
 
-                for (auto* task : { strokesTask.get(), curveTask.get() })
+                for (auto* task : { spectrumTask.get(), strokesTask.get(), curveTask.get() })
                     if (task != nullptr)
                         workers->finish (*task);
             }
@@ -606,6 +613,16 @@ namespace editorui
                     // transform changed, so the layer drawn ahead is not the one to blend.
                     drawGroup (pen, display, f.group);
                 }
+            }
+
+            void drawSpectrum (juce::Graphics& g, SpirrowArt& display, const FrameValues& v)
+            {
+                if (spectrumTask != nullptr)
+                    workers->finish (*spectrumTask);
+                else
+                    display.updateSpectrum (v.plot.chain.sampleRate);
+
+                editorui::drawSpectrum (g, display, v.plot);
             }
 
             void drawStreaks (Pen& pen, const FrameValues& v)
@@ -662,6 +679,8 @@ namespace editorui
             FrameWorkers* workers = nullptr;
             std::vector<std::unique_ptr<Flight>> flights;
             size_t next = 0;
+
+            std::unique_ptr<FrameWorkers::Task> spectrumTask;
 
             std::unique_ptr<RecordedPen> streaks;
             std::unique_ptr<RecordedPen> rings;
@@ -808,7 +827,7 @@ namespace editorui
                     drawRays (pen, values);
                     break;
                 case FrameLayer::spectrum:
-                    drawSpectrum (g, display, values);
+                    ahead.drawSpectrum (g, display, values);
                     break;
                 case FrameLayer::bandFill:
                     drawBandFill (g, values.plot);

@@ -1,7 +1,6 @@
 #include "editor/display/parallel/FrameWorkers.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace editorui
 {
@@ -70,16 +69,6 @@ namespace editorui
 
         if (task.stage == Task::Stage::taken)
         {
-            // A worker is on it, and it is most likely nearly done: a worker put to sleep and woken
-            // again can take a good part of a millisecond to come back, far longer than the
-            // wait, so the painting thread watches for a while before it sleeps too.
-            guard.unlock();
-            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds (2);
-
-            while (! task.worked.load (std::memory_order_acquire) && std::chrono::steady_clock::now() < giveUp)
-                std::this_thread::yield();
-
-            guard.lock();
             finished.wait (guard, [&task] { return task.stage == Task::Stage::done; });
             return;
         }
@@ -115,7 +104,6 @@ namespace editorui
 
             guard.unlock();
             task->work();
-            task->worked.store (true, std::memory_order_release);
             guard.lock();
 
             task->stage = Task::Stage::done;

@@ -2,7 +2,6 @@
 
 #include <juce_core/juce_core.h>
 
-#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -50,9 +49,6 @@ namespace editorui
 
             std::function<void()> work;
             Stage stage = Stage::waiting;
-
-            // Set once the work is done, so the painting thread can watch for it without the lock.
-            std::atomic<bool> worked{ false };
 
             JUCE_DECLARE_NON_COPYABLE (Task)
         };

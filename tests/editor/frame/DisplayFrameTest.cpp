@@ -1,4 +1,5 @@
 #include "editor/display/DisplayFrame.h"
+#include "editor/display/parallel/FrameWorkers.h"
 #include "card/Rendering.h"
 #include "engine/PluginProcessor.h"
 
@@ -98,7 +99,9 @@ namespace
         // The stored, premultiplied values: what a host would be shown, bit for bit.
         for (int y = 0; y < a.getHeight(); ++y)
             for (int x = 0; x < a.getWidth(); ++x)
-                differing += std::memcmp (da.getPixelPointer (x, y), db.getPixelPointer (x, y), 4) != 0 ? 1 : 0;
+                differing += std::memcmp (da.getPixelPointer (x, y), db.getPixelPointer (x, y), (size_t) da.pixelStride) != 0
+                                 ? 1
+                                 : 0;
 
         return differing;
     }
@@ -499,6 +502,74 @@ TEST (DisplayFrameRendering, FastDrawingChangesNoPixel)
                 const auto fast = render (FrameDrawing::fast);
                 EXPECT_EQ (differingPixels (asWritten, fast), 0);
             }
+    }
+}
+
+// The swirl groups are drawn by the display's workers in slices and blended in their turn; how
+// many workers there are, whether the display sits at an offset in a card scaled between pixels
+// with a clip of several rectangles, and whether the target has an alpha channel (a window's
+// often has none) must not change a pixel.
+TEST (DisplayFrameThreads, AnyNumberOfWorkersOnAnyTargetDrawsTheSamePixels)
+{
+    struct Target
+    {
+        const char* name;
+        juce::Image::PixelFormat format;
+        float scale;
+        juce::Point<int> origin;
+    };
+
+    const Target targets[]{ { "the bare display at twice the scale", juce::Image::ARGB, 2.0f, {} },
+                            { "inside a card at 1.5, opaque target", juce::Image::RGB, 1.5f, { 27, 41 } } };
+
+    struct Case
+    {
+        const char* name;
+        std::initializer_list<Setting> settings;
+    };
+
+    const Case cases[]{
+        { "heaviest",
+          { { "range", 1.0f, true },
+            { "amount", 1.0f },
+            { "width", 10.0f },
+            { "spread", 100.0f },
+            { "feedback", 80.0f },
+            { "pinch", 1.0f } } },
+        { "band at half mix, reversed",
+          { { "amount", 0.6f }, { "width", 3.0f }, { "mix", 50.0f }, { "feedback", -80.0f }, { "spread", 30.0f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        FrameRig rig (c.settings, 3.2f);
+        rig.playTone();
+
+        for (const auto& target : targets)
+        {
+            const auto render = [&] (FrameDrawing drawing)
+            {
+                juce::Image image (target.format, juce::roundToInt (460.0f * target.scale),
+                                   juce::roundToInt (320.0f * target.scale), true);
+                juce::Graphics g (image);
+                g.fillAll (juce::Colours::white);
+                g.addTransform (juce::AffineTransform::scale (target.scale));
+                g.setOrigin (target.origin);
+                g.reduceClipRegion (rig.art.getLocalBounds());
+                g.excludeClipRegion ({ 150, 0, 40, 30 });
+                paintFrame (g, rig.art, drawing);
+                return image;
+            };
+
+            const auto asWritten = render (FrameDrawing::asWritten);
+
+            for (const auto numThreads : { 0, 1, 2, 7 })
+            {
+                SCOPED_TRACE (testing::Message() << c.name << ", " << target.name << ", " << numThreads << " worker(s)");
+                rig.art.workers = std::make_unique<FrameWorkers> (numThreads);
+                EXPECT_EQ (differingPixels (asWritten, render (FrameDrawing::fast)), 0);
+            }
+        }
     }
 }
 
