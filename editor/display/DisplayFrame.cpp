@@ -1,11 +1,11 @@
 #include "editor/display/DisplayFrame.h"
 
 #include "card/Drawing.h"
-#include "editor/display/DecorativeHash.h"
+#include "editor/display/swirls/DecorativeHash.h"
 #include "editor/display/FittedDrawing.h"
-#include "editor/display/SpectrumAnalysis.h"
-#include "editor/display/SwirlDrawing.h"
-#include "editor/display/SwirlGeometry.h"
+#include "editor/display/plot/SpectrumAnalysis.h"
+#include "editor/display/swirls/SwirlDrawing.h"
+#include "editor/display/swirls/SwirlGeometry.h"
 #include "editor/display/parallel/DetachedLayer.h"
 #include "editor/display/parallel/FrameWorkers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/display/PlotOverlays.h"
+#include "editor/display/plot/PlotOverlays.h"
 #include "editor/display/SpirrowArt.h"
 
 #include <array>

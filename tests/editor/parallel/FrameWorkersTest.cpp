@@ -74,7 +74,6 @@ TEST (FrameWorkers, CollectingATaskAWorkerIsRunningWaitsForItsEnd)
             while (! release)
                 std::this_thread::yield();
 
-            // Longer than the collector watches before it goes to sleep.
             std::this_thread::sleep_for (std::chrono::milliseconds (5));
             ended = true;
         });

@@ -1,4 +1,4 @@
-#include "editor/display/SpectrumAnalysis.h"
+#include "editor/display/plot/SpectrumAnalysis.h"
 #include "editor/display/SpirrowArt.h"
 #include "engine/PluginProcessor.h"
 

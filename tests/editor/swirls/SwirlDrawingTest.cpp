@@ -1,6 +1,6 @@
-#include "editor/display/SwirlDrawing.h"
+#include "editor/display/swirls/SwirlDrawing.h"
 #include "card/Rendering.h"
-#include "editor/display/SwirlGeometry.h"
+#include "editor/display/swirls/SwirlGeometry.h"
 #include "engine/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/display/SwirlGeometry.h"
+#include "editor/display/swirls/SwirlGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "editor/display/SwirlDrawing.h"
+#include "editor/display/swirls/SwirlDrawing.h"
 
 #include "card/Drawing.h"
 #include "editor/display/FittedDrawing.h"
-#include "editor/display/SwirlGeometry.h"
+#include "editor/display/swirls/SwirlGeometry.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "editor/display/PlotOverlays.h"
+#include "editor/display/plot/PlotOverlays.h"
 
 #include "card/Drawing.h"
 #include "editor/model/ValueTexts.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/display/DecorativeHash.h"
+#include "editor/display/swirls/DecorativeHash.h"
 #include "editor/display/SpirrowArt.h"
 
 #include <array>
