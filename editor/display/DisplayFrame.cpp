@@ -499,7 +499,13 @@ namespace editorui
                 if (plan.contains (FrameLayer::swirls))
                     add (mainGroup (v));
 
-                if (! pen.fast)
+                // A frame with only the main swirls to draw gives the message thread too little of its
+                // own to do meanwhile: handing the swirls out would only add the blending and the
+                // handing over.
+                const auto worthHandingOut = plan.contains (FrameLayer::ghosts) || plan.contains (FrameLayer::rings)
+                                             || plan.contains (FrameLayer::streaks);
+
+                if (! pen.fast || ! worthHandingOut)
                     return;
 
                 workers = &display.frameWorkers();

@@ -57,10 +57,9 @@ namespace editorui
             }
         }
 
-        if (tasks.size() == 1)
+        // One thread for each task: waking more only to find nothing left would cost as much again.
+        for (size_t i = 0; i < std::min (tasks.size(), threads.size()); ++i)
             wake.notify_one();
-        else
-            wake.notify_all();
     }
 
     void FrameWorkers::finish (Task& task)
