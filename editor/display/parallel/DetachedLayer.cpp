@@ -177,8 +177,8 @@ namespace editorui
         start->target = current->image;
         start->opacity = opacity;
 
-        // The hint's rows in device space, shared out evenly; the first and last slice reach
-        // beyond it, so together the slices hold every row.
+        // The hint's rows in device space, shared out between the slices; the first and last slice
+        // reach beyond it, so together the slices hold every row.
         const auto toDevice = current->transform.getTransform();
         const auto deviceTop = juce::Point<float> (0.0f, rowsHint.getStart()).transformedBy (toDevice).y;
         const auto deviceBottom = juce::Point<float> (0.0f, rowsHint.getEnd()).transformedBy (toDevice).y;
@@ -284,8 +284,12 @@ namespace editorui
 
         if (format != juce::Image::ARGB && format != juce::Image::RGB)
         {
+            // Blank outside what it drew, each slice's image blends to nothing elsewhere.
             for (auto& slice : slices)
             {
+                if (! slice->image.isValid())
+                    continue;
+
                 auto target = targetImage.createLowLevelContext();
                 target->setOpacity (start->opacity);
                 target->drawImage (slice->image, juce::AffineTransform::translation (slice->layerBounds.getPosition()));
