@@ -16,4 +16,4 @@ BUILD_TARGETS="hardening_tests editor_host_tests editor_parallel_tests editor_fr
     -DCMAKE_SHARED_LINKER_FLAGS=-fsanitize=thread
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/support/tsan.supp ${TSAN_OPTIONS:-}"
-ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900 -R '^(Threads|EditorLifecycle|FrameWorkers|DetachedLayer|DisplayFrameThreads)\.'
+ctest --test-dir "$BUILD_DIR" --output-on-failure --timeout 900 -R '^(Threads|EditorLifecycle|FrameWorkers|DetachedLayer|DisplayFrameThreads)\.|^HostedDisplay\.MovesFromFrameToFrame$'

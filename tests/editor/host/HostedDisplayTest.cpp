@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using namespace hosttest;
 
 namespace
@@ -44,40 +47,63 @@ namespace
     }
 
     constexpr juce::uint32 frequencyId = 0x7BD3855Cu;
+    constexpr juce::uint32 feedbackId = 0x7495EB85u;
+    constexpr juce::uint32 spreadId = 0x4A9CF173u;
+    constexpr juce::uint32 widthId = 0x06BE2DC6u;
 }
 
 //==============================================================================
+// At the defaults the editor's thread draws each frame alone; with ghosts, rings and streaks
+// the display's worker threads draw the swirls, inside the bundle the host loaded.
 TEST (HostedDisplay, MovesFromFrameToFrame)
 {
-    auto instance = loadPrepared();
-    ASSERT_NE (instance, nullptr);
-
-    AudioThread audio (*instance, 440.0, 0.5f);
-    HostWindow window (*instance);
-    ASSERT_NE (window.editor, nullptr);
-    pump (200);
-
-    const auto first = grabDisplay (window);
-    ASSERT_EQ (first.pixels.size(), (size_t) (displayW * displayH));
-
-    // A frame reaches the screen every 1/60 s or so; a slow build on a busy machine may
-    // take much longer, so wait up to a few seconds for the next one.
-    int changed = 0;
-    for (int attempt = 0; attempt < 40 && changed <= 1000; ++attempt)
+    struct Case
     {
-        pump (100);
-        const auto next = grabDisplay (window);
-        ASSERT_EQ (next.pixels.size(), first.pixels.size());
+        const char* name;
+        std::vector<std::pair<juce::uint32, float>> settings;
+    };
 
-        changed = 0;
-        for (size_t i = 0; i < first.pixels.size(); ++i)
-            changed += first.pixels[i] != next.pixels[i] ? 1 : 0;
+    const Case cases[]{
+        { "defaults", {} },
+        { "a busy picture", { { spreadId, 1.0f }, { feedbackId, 0.2f }, { widthId, 0.3f } } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto instance = loadPrepared();
+        ASSERT_NE (instance, nullptr);
+
+        for (const auto& [id, value] : c.settings)
+            setHosted (*instance, id, value);
+
+        AudioThread audio (*instance, 440.0, 0.5f);
+        HostWindow window (*instance);
+        ASSERT_NE (window.editor, nullptr);
+        pump (200);
+
+        const auto first = grabDisplay (window);
+        ASSERT_EQ (first.pixels.size(), (size_t) (displayW * displayH));
+
+        // A frame reaches the screen every 1/60 s or so; a slow build on a busy machine may
+        // take much longer, so wait up to a few seconds for the next one.
+        int changed = 0;
+        for (int attempt = 0; attempt < 40 && changed <= 1000; ++attempt)
+        {
+            pump (100);
+            const auto next = grabDisplay (window);
+            ASSERT_EQ (next.pixels.size(), first.pixels.size());
+
+            changed = 0;
+            for (size_t i = 0; i < first.pixels.size(); ++i)
+                changed += first.pixels[i] != next.pixels[i] ? 1 : 0;
+        }
+
+        EXPECT_GT (changed, 1000) << "the display did not animate";
+
+        // And it is the display, not an empty window: the pale halftone wash fills its middle.
+        EXPECT_GT ((first.at (displayW / 2, 8) >> 16) & 0xFF, 0xC0u);
     }
-
-    EXPECT_GT (changed, 1000) << "the display did not animate";
-
-    // And it is the display, not an empty window: the pale halftone wash fills its middle.
-    EXPECT_GT ((first.at (displayW / 2, 8) >> 16) & 0xFF, 0xC0u);
 }
 
 TEST (HostedDisplay, LoudSineShowsAtItsFrequency)
