@@ -265,7 +265,7 @@ namespace editorui
             juce::Rectangle<float> reach;
 
             /** Where the group's layer is fitted to, when it is. */
-            juce::Rectangle<int> clip;
+            juce::Rectangle<int> clip() const { return fittedLayerClip (reach); }
 
             void add (const SpirrowArt::Swirl& swirl, const SpirrowArt::Palette& palette, bool spray)
             {
@@ -283,7 +283,7 @@ namespace editorui
                 if (fitted)
                 {
                     g.saveState();
-                    g.reduceClipRegion (group.clip);
+                    g.reduceClipRegion (group.clip());
                 }
 
                 g.beginTransparencyLayer (group.opacity);
@@ -395,7 +395,6 @@ namespace editorui
                 groups[i].opacity = opacity;
                 groups[i].add (copy, ghost.palette, false);
                 groups[i].reach = swirlReach (copy, v.plot.clock, false);
-                groups[i].clip = fittedLayerClip (groups[i].reach);
             }
 
             return groups;
@@ -454,7 +453,6 @@ namespace editorui
             group.add (back, bluePalette, false);
             group.add (v.swirl, bluePalette, true);
             group.reach = swirlReach (back, v.plot.clock, false).getUnion (swirlReach (v.swirl, v.plot.clock, true));
-            group.clip = fittedLayerClip (group.reach);
             return group;
         }
 
@@ -521,7 +519,7 @@ namespace editorui
                 for (auto& f : flights)
                 {
                     const auto isMain = &f == &flights.back() && plan.contains (FrameLayer::swirls);
-                    f->layer = std::make_unique<DetachedLayer> (pen.g, f->group.clip, f->group.opacity,
+                    f->layer = std::make_unique<DetachedLayer> (pen.g, f->group.clip(), f->group.opacity,
                                                                 isMain ? mainSlices : ghostSlices,
                                                                 f->group.reach.getVerticalRange(),
                                                                 display.layerImagePool());
