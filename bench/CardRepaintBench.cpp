@@ -1,6 +1,7 @@
 #include "card/CardEditor.h"
 #include "editor/display/SpirrowArt.h"
 #include "engine/PluginProcessor.h"
+#include "tests/card/DirtyAreas.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -22,21 +23,7 @@
 
 namespace
 {
-    /** Notes every area the editor's components mark dirty, in editor coordinates,
-        where a window would collect them before painting. */
-    struct DirtyAreas final : public juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.add (area);
-            return true;
-        }
-        void releaseResources() override {}
-
-        juce::RectangleList<int> areas;
-    };
+    using controltest::DirtyAreas;
 
     /** A loud sawtooth with a little noise, so the display has a spectrum to show. */
     void playSomeAudio (TarvenceAudioProcessor& processor)

@@ -1,3 +1,4 @@
+#include "bench/BenchParameters.h"
 #include "engine/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -16,11 +17,7 @@ namespace
     constexpr int blockSize = 512;
     constexpr int tenSeconds = (int) (10 * rate) / blockSize;
 
-    void setReal (TarvenceAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    using benchsupport::setReal;
 
     double secondsToProcess (TarvenceAudioProcessor& p, juce::AudioBuffer<float>& buffer, int blocks, float level,
                              juce::Random& random)

@@ -1,3 +1,4 @@
+#include "bench/BenchParameters.h"
 #include "editor/display/DisplayFrame.h"
 #include "editor/display/SpirrowArt.h"
 #include "editor/display/parallel/FrameWorkers.h"
@@ -16,17 +17,13 @@
 
 namespace
 {
-    void setReal (juce::AudioProcessor& processor, const char* id, float value)
-    {
-        auto* parameter = editorui::findParameter (processor, id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    using benchsupport::setReal;
 
     /** Everything at its most expensive: 256 stages over ten octaves, ghosts, rings and a full
         output ring, so the silhouette is drawn too. */
     void makeHeaviest (TarvenceAudioProcessor& processor)
     {
-        editorui::findParameter (processor, "range")->setValueNotifyingHost (1.0f);
+        benchsupport::setNormalised (processor, "range", 1.0f);
         setReal (processor, "amount", 1.0f);
         setReal (processor, "width", 10.0f);
         setReal (processor, "spread", 100.0f);

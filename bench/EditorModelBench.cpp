@@ -1,3 +1,4 @@
+#include "bench/BenchParameters.h"
 #include "editor/model/ChainModel.h"
 #include "engine/PluginProcessor.h"
 
@@ -8,10 +9,7 @@
 
 namespace
 {
-    void setNormalised (TarvenceAudioProcessor& p, const char* id, float value)
-    {
-        editorui::findParameter (p, id)->setValueNotifyingHost (value);
-    }
+    using benchsupport::setNormalised;
 
     void runPeakDelayText (benchmark::State& state, TarvenceAudioProcessor& p)
     {

@@ -1,3 +1,4 @@
+#include "bench/BenchParameters.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
@@ -21,11 +22,7 @@ namespace
     constexpr double rate = 48000.0;
     constexpr int blockSize = 512;
 
-    void setReal (TarvenceAudioProcessor& p, const char* id, float value)
-    {
-        auto* param = p.apvts.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    }
+    using benchsupport::setReal;
 
     struct Setting
     {

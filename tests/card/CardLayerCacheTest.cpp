@@ -3,6 +3,7 @@
 // the plug-in's own card, through whole paints, through the regions a tick repaints,
 // and after every kind of change the kept layers depend on.
 
+#include "DirtyAreas.h"
 #include "SurfaceTestSupport.h"
 #include "SyntheticMouse.h"
 
@@ -92,20 +93,7 @@ namespace
         std::unique_ptr<cardui::CardEditor> editor;
     };
 
-    /** Collects what the editor marks dirty, in its own coordinates, as a window would. */
-    struct DirtyAreas final : public juce::CachedComponentImage
-    {
-        void paint (juce::Graphics&) override {}
-        bool invalidateAll() override { return true; }
-        bool invalidate (const juce::Rectangle<int>& area) override
-        {
-            areas.add (area);
-            return true;
-        }
-        void releaseResources() override {}
-
-        juce::RectangleList<int> areas;
-    };
+    using controltest::DirtyAreas;
 
     /** Paints only the dirty areas over an earlier render, as a window repaints. */
     void repaintDirty (cardui::CardEditor& editor, DirtyAreas& dirty, juce::Image& image, float density)
