@@ -119,10 +119,12 @@ void TarvenceAudioProcessor::setStateInformation (const void* data, int sizeInBy
     if (! holdsValidText (data, sizeInBytes))
         return;
 
-    // Anything that is not our own tree is ignored, and the current values stay.
+    // Anything that is not our own tree is ignored, and the current values stay. The
+    // root is compared exactly: the framework's tag test ignores case, and a tree taken
+    // in under another spelling would be saved back under it.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->hasTagName (apvts.state.getType()))
+    if (xml == nullptr || xml->getTagName() != apvts.state.getType().toString())
         return;
 
     auto tree = withEachPropertyOnce (juce::ValueTree::fromXml (*xml));

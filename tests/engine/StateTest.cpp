@@ -126,6 +126,8 @@ TEST (State, ForeignOrBrokenBlocksChangeNothing)
 
     const std::pair<const char*, juce::MemoryBlock> cases[] = {
         { "other root", withXml ("<Other><PARAM id=\"amount\" value=\"0.1\"/></Other>") },
+        { "root in lower case", withXml ("<tarvence><PARAM id=\"amount\" value=\"0.1\"/></tarvence>") },
+        { "root in upper case", withXml ("<TARVENCE><PARAM id=\"amount\" value=\"0.1\"/></TARVENCE>") },
         { "eight bytes", eightBytes },
         { "wrong magic", wrongMagic },
         { "zero count", zeroCount },
@@ -140,8 +142,10 @@ TEST (State, ForeignOrBrokenBlocksChangeNothing)
         setReal (p, "amount", 0.3f);
         setReal (p, "feedback", 12.0f);
         const auto before = valuesOf (p);
+        const auto savedBefore = save (p);
         p.setStateInformation (block.getData(), (int) block.getSize());
         EXPECT_EQ (valuesOf (p), before);
+        EXPECT_EQ (save (p), savedBefore);
     }
 }
 

@@ -78,6 +78,9 @@ namespace hardening
         if (const auto problem = outOfRange (p); problem.isNotEmpty())
             return "after restore: " + problem;
 
+        if (p.apvts.state.getType().toString() != treeBefore.getType().toString())
+            return "the state's root became " + p.apvts.state.getType().toString();
+
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
 
