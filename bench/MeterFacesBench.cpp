@@ -1,4 +1,4 @@
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

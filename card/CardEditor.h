@@ -1,7 +1,7 @@
 #pragma once
 
 #include "card/CardSpec.h"
-#include "card/CardSurface.h"
+#include "card/surface/CardSurface.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

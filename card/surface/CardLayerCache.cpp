@@ -1,6 +1,6 @@
-#include "card/CardLayerCache.h"
+#include "card/surface/CardLayerCache.h"
 
-#include "card/CardSurface.h"
+#include "card/surface/CardSurface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "card/CardSurface.h"
+#include "card/surface/CardSurface.h"
 
-#include "card/CardLayerCache.h"
+#include "card/surface/CardLayerCache.h"
 
 namespace cardui
 {

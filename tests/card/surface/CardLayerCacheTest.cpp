@@ -3,9 +3,9 @@
 // the plug-in's own card, through whole paints, through the regions a tick repaints,
 // and after every kind of change the kept layers depend on.
 
-#include "DirtyAreas.h"
-#include "SurfaceTestSupport.h"
-#include "SyntheticMouse.h"
+#include "card/DirtyAreas.h"
+#include "card/SurfaceTestSupport.h"
+#include "card/SyntheticMouse.h"
 
 #include "card/CardEditor.h"
 #include "editor/PluginEditor.h"

@@ -1,7 +1,7 @@
-#include "card/VuStormFigures.h"
+#include "card/meter/VuStormFigures.h"
 
 #include "card/Drawing.h"
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 #include <cmath>
 #include <iterator>

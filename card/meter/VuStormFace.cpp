@@ -1,7 +1,7 @@
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 #include "card/Drawing.h"
-#include "card/VuDarkGround.h"
+#include "card/meter/VuDarkGround.h"
 
 namespace cardui
 {

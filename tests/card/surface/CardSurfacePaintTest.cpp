@@ -1,6 +1,6 @@
-#include "SurfaceTestSupport.h"
+#include "card/SurfaceTestSupport.h"
 
-#include "card/CardSurface.h"
+#include "card/surface/CardSurface.h"
 #include "card/Drawing.h"
 
 #include <gtest/gtest.h>

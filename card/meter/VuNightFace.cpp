@@ -1,7 +1,7 @@
-#include "card/VuNightFace.h"
+#include "card/meter/VuNightFace.h"
 
 #include "card/Drawing.h"
-#include "card/VuDarkGround.h"
+#include "card/meter/VuDarkGround.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "card/VuDarkGround.h"
+#include "card/meter/VuDarkGround.h"
 
 #include "card/Drawing.h"
 

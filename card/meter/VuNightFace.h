@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 namespace cardui
 {

@@ -1,4 +1,4 @@
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 #include "card/Drawing.h"
 

@@ -1,6 +1,6 @@
 #include "card/CardSpec.h"
-#include "card/VuView.h"
-#include "SurfaceTestSupport.h"
+#include "card/meter/VuView.h"
+#include "card/SurfaceTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "card/CardSurface.h"
+#include "card/surface/CardSurface.h"
 
-#include "card/CardLayerCache.h"
+#include "card/surface/CardLayerCache.h"
 #include "card/Drawing.h"
 #include "card/EnergyIcons.h"
 

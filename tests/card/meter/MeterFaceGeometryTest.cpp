@@ -1,6 +1,6 @@
-#include "card/VuNightFace.h"
-#include "card/VuStormFigures.h"
-#include "card/VuView.h"
+#include "card/meter/VuNightFace.h"
+#include "card/meter/VuStormFigures.h"
+#include "card/meter/VuView.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "card/CardSpec.h"
 #include "card/ParamRow.h"
 #include "card/Slot.h"
-#include "card/VuView.h"
+#include "card/meter/VuView.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

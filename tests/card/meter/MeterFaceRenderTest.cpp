@@ -1,5 +1,5 @@
-#include "card/VuNightFace.h"
-#include "card/VuView.h"
+#include "card/meter/VuNightFace.h"
+#include "card/meter/VuView.h"
 
 #include <gtest/gtest.h>
 
