@@ -1,7 +1,9 @@
 #pragma once
 
-#include "editor/display/plot/PlotOverlays.h"
+#include "editor/display/FramePen.h"
 #include "editor/display/SpirrowArt.h"
+#include "editor/display/plot/PlotOverlays.h"
+#include "editor/display/swirls/SwirlGroup.h"
 
 #include <array>
 #include <cstdint>
@@ -79,19 +81,41 @@ namespace editorui
     FramePlan framePlanOf (const FrameValues& values) noexcept;
 
     //==============================================================================
-    /** How a frame reaches the pixels. As written, every shape is one plain fill or stroke
-        into the whole clip and each swirl group's transparency layer covers the whole display.
-        Fast gives exactly the same pixels for much less work: shapes cost only the rows they
-        touch, fully transparent ones are skipped and the swirl groups' layers stop at what
-        their swirls reach. The display paints the fast way. */
-    enum class FrameDrawing
-    {
-        asWritten,
-        fast
-    };
-
     /** One whole frame; the display's paintLive draws it fast. */
     void paintFrame (juce::Graphics& g, SpirrowArt& display, FrameDrawing drawing);
+
+    //==============================================================================
+    // The frame's layers, bottom first. The frame draws them in the order of its plan; the
+    // work handed to the display's workers draws or prepares some of them ahead.
+
+    /** Light rays fanning out from behind the main swirl. */
+    void drawRays (Pen& pen, const FrameValues& v);
+
+    /** The silhouette of the spectrum as the frame's analysis left it. */
+    void drawSpectrum (juce::Graphics& g, const SpirrowArt& display, const PlotFrame& plot);
+
+    /** Strokes drifting through the band; for a Pen or a RecordedPen. */
+    template <typename PenType>
+    void drawStreaks (PenType& pen, const FrameValues& v);
+
+    /** The two stereo ghosts, each a group of its own, left one first. */
+    std::array<SwirlGroup, 2> ghostGroups (const FrameValues& v);
+
+    /** Arcs expanding from the swirl with feedback; for a Pen or a RecordedPen. */
+    template <typename PenType>
+    void drawRings (PenType& pen, const FrameValues& v);
+
+    /** The main swirl with the smaller one behind it, in one group. */
+    SwirlGroup mainGroup (const FrameValues& v);
+
+    /** A group's swirls into whatever layer g draws into: fast, or as written. */
+    void drawWaves (juce::Graphics& g, const SpirrowArt& display, const SwirlGroup& group, bool fast);
+
+    /** A group in its own transparency layer, drawn in its turn. */
+    void drawGroup (Pen& pen, const SpirrowArt& display, const SwirlGroup& group);
+
+    /** Ripples round the flag and a hint, where an empty chain leaves nothing to swirl. */
+    void drawEmptyChain (juce::Graphics& g, const FrameValues& v);
 
     //==============================================================================
     /** Key of a decorative quantity of the frame's own layers, from the quantity's number. */
