@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-bash scripts/build.sh -DMOSSGRIVE_SANITIZE=OFF
+# Only what this job uses: the bundle and the render tool. The test command builds the rest.
+BUILD_TARGETS="MossgriveEx_VST3 mossgrive-render" bash scripts/build.sh -DMOSSGRIVE_SANITIZE=OFF
 
 bundle="build/MossgriveEx_artefacts/Release/VST3/MOSSGRIVE ex.vst3"
 dest="$HOME/.vst3"

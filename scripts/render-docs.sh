@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-bash scripts/build.sh
+BUILD_TARGETS=card_snapshot bash scripts/build.sh
 
 tool="${BUILD_DIR:-build}/tools/card_snapshot"
 mkdir -p docs
