@@ -89,6 +89,26 @@ namespace
 
         return condition();
     }
+
+    /** The window's area of the screen once it shows what the check looks for, or as it is
+        after three seconds: a resize reaches the screen a few frames later, and later still
+        on a busy machine. */
+    template <typename Check>
+    ScreenArea grabWhen (juce::Point<int> origin, int w, int h, Check check)
+    {
+        ScreenArea shown;
+
+        for (int attempt = 0; attempt < 30; ++attempt)
+        {
+            pump (100);
+            shown = grabScreen (origin.x, origin.y, w, h);
+
+            if (shown.pixels.size() == (size_t) (w * h) && check (shown))
+                break;
+        }
+
+        return shown;
+    }
 } // namespace
 
 //==============================================================================
@@ -117,17 +137,25 @@ TEST (ForcedSize, TheWholeCardShowsCentredAndTheFlagTakesAPressWhereItIsDrawn)
         frequency->setValueNotifyingHost (0.2f);
 
         view.forceSize (size.w, size.h);
-        pump (250);
-
-        const Placement card (size.w, size.h);
-        const auto origin = view.screenPosition();
-        const auto shown = grabScreen (origin.x, origin.y, size.w, size.h);
-        ASSERT_EQ (shown.pixels.size(), (size_t) (size.w * size.h)) << "the screen is too small for the window";
 
         // Across the card's middle and down it, the card starts and ends where it should:
         // all of it is on the screen, at its own ratio.
-        const auto across = cardAlong (shown, true, card.toWindow ({ 220.0, 307.0 }).y);
-        const auto down = cardAlong (shown, false, card.toWindow ({ 220.0, 307.0 }).x);
+        const Placement card (size.w, size.h);
+        const auto middle = card.toWindow ({ 220.0, 307.0 });
+        const auto fits = [&] (const ScreenArea& area)
+        {
+            const auto across = cardAlong (area, true, middle.y), down = cardAlong (area, false, middle.x);
+            return std::abs (across.getStart() - card.x) <= 1.5 && std::abs (down.getStart() - card.y) <= 1.5
+                   && std::abs (across.getEnd() - (card.x + 440.0 * card.scale)) <= 1.5
+                   && std::abs (down.getEnd() - (card.y + 614.0 * card.scale)) <= 1.5;
+        };
+
+        const auto origin = view.screenPosition();
+        const auto shown = grabWhen (origin, size.w, size.h, fits);
+        ASSERT_EQ (shown.pixels.size(), (size_t) (size.w * size.h)) << "the screen is too small for the window";
+
+        const auto across = cardAlong (shown, true, middle.y);
+        const auto down = cardAlong (shown, false, middle.x);
 
         EXPECT_NEAR (across.getStart(), card.x, 1.5);
         EXPECT_NEAR (across.getEnd(), card.x + 440.0 * card.scale, 1.5);
@@ -182,11 +210,6 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
     {
         SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
         view.forceSize (w, h);
-        pump (300);
-
-        const auto origin = view.screenPosition();
-        const auto shown = grabScreen (origin.x, origin.y, w, h);
-        ASSERT_EQ (shown.pixels.size(), (size_t) (w * h)) << "the screen is too small for the window";
 
         const auto widthScale = (float) ((double) w / 440.0);
         cardEditor->setSize (w, h);
@@ -206,18 +229,29 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
         int compared = 0, differing = 0;
         juce::Point<int> firstDifference;
 
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-            {
-                if (picture.contains (x, y))
-                    continue;
+        const auto compare = [&] (const ScreenArea& area)
+        {
+            compared = differing = 0;
 
-                ++compared;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                {
+                    if (picture.contains (x, y))
+                        continue;
 
-                if (shown.at (x, y) != (reference.getPixelAt (x, y).getARGB() & 0xFFFFFFu) && differing++ == 0)
-                    firstDifference = { x, y };
-            }
+                    ++compared;
 
-        EXPECT_EQ (differing, 0) << "of " << compared << ", the first at " << firstDifference.toString();
+                    if (area.at (x, y) != (reference.getPixelAt (x, y).getARGB() & 0xFFFFFFu) && differing++ == 0)
+                        firstDifference = { x, y };
+                }
+
+            return differing == 0;
+        };
+
+        const auto shown = grabWhen (view.screenPosition(), w, h, compare);
+        ASSERT_EQ (shown.pixels.size(), (size_t) (w * h)) << "the screen is too small for the window";
+
+        EXPECT_TRUE (compare (shown)) << differing << " of " << compared << " differ, the first at "
+                                      << firstDifference.toString();
     }
 }

@@ -186,9 +186,12 @@ namespace hosttest
                 view->setFrame (nullptr);
                 view->release();
                 embedding.removeClient();
-                pump (50);
             }
 
+            // The framework's embedding answers resizes with calls it posts to itself; they
+            // are let run while the window is hidden, before it goes (as HostWindow does).
+            window.setVisible (false);
+            pump (150);
             window.removeFromDesktop();
 
             if (controllerPoint != nullptr && componentPoint != nullptr)
