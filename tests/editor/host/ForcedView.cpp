@@ -148,6 +148,8 @@ namespace hosttest
 
             // A controller of our own, joined to the instance's component: it finds the
             // processor through it, and may open a view while the framework's host has none.
+            // The instance's own controller hears the same processor, so the framework's host
+            // still sees every gesture made in this view.
             component->queryInterface (Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&componentPoint));
             controller->queryInterface (Vst::IConnectionPoint::iid, reinterpret_cast<void**> (&controllerPoint));
 
