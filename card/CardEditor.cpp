@@ -1,5 +1,6 @@
 #include "card/CardEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cardui
@@ -62,8 +63,53 @@ void CardEditor::paint (juce::Graphics& g)
 
 void CardEditor::resized()
 {
-    const auto scale = (float) ((double) getWidth() / 440.0);
-    surface.setTransform (juce::AffineTransform::scale (scale));
+    placeCardInWindow();
+}
+
+// A host's scale, or the screen the window went onto, changes how many device pixels
+// a shift of the card spans without changing the window's size.
+void CardEditor::parentHierarchyChanged()
+{
+    placeCardInWindow();
+}
+
+void CardEditor::setScaleFactor (float newScale)
+{
+    juce::AudioProcessorEditor::setScaleFactor (newScale);
+    placeCardInWindow();
+}
+
+void CardEditor::placeCardInWindow()
+{
+    auto pixelsPerUnit = juce::Component::getApproximateScaleFactorForComponent (this)
+                         * juce::Desktop::getInstance().getGlobalScaleFactor();
+
+    if (auto* peer = getPeer())
+        pixelsPerUnit *= (float) peer->getPlatformScaleFactor();
+
+    surface.setTransform (placeCard (getWidth(), getHeight(), pixelsPerUnit));
+}
+
+juce::AffineTransform CardEditor::placeCard (int width, int height, float pixelsPerUnit)
+{
+    const auto widthScale = (double) width / 440.0;
+
+    // A window on the card's ratio but for the rounding of its sides to whole pixels
+    // (the constrainer rounds to the nearest, the VST3 wrapper rounds a width up) is
+    // filled across, as it always was. Fitting the card into it instead would open a
+    // hairline of the dark fill beside it, or shift all of it by part of a pixel.
+    if (std::abs ((double) width - (double) height * 440.0 / 614.0) < 1.0)
+        return juce::AffineTransform::scale ((float) widthScale);
+
+    // Any other size is one a host forced on the window without asking: the whole
+    // card at the largest scale that fits, undistorted, and centred. The shift is kept
+    // to whole device pixels, where the cached layers are copied rather than resampled.
+    const auto scale = std::min (widthScale, (double) height / 614.0);
+    const auto pixels = pixelsPerUnit > 0.0f ? (double) pixelsPerUnit : 1.0;
+    const auto centred = [pixels] (double room) { return std::round (room * 0.5 * pixels) / pixels; };
+
+    return juce::AffineTransform::scale ((float) scale)
+        .translated ((float) centred ((double) width - 440.0 * scale), (float) centred ((double) height - 614.0 * scale));
 }
 
 //==============================================================================
@@ -74,8 +120,25 @@ void CardEditor::followPointer (const juce::MouseEvent& e)
     surface.repaint();
 }
 
+void CardEditor::leaveCard()
+{
+    surface.mouse = {};
+    surface.hover = false;
+    surface.repaint();
+}
+
 void CardEditor::mouseMove (const juce::MouseEvent& e)
 {
+    // Around a card drawn smaller than its window lies only the window's fill: a
+    // pointer there has left the card as surely as one outside the window.
+    if (! surface.getLocalBounds().toFloat().contains (e.getEventRelativeTo (&surface).position))
+    {
+        if (surface.hover)
+            leaveCard();
+
+        return;
+    }
+
     followPointer (e);
 }
 
@@ -93,9 +156,7 @@ void CardEditor::mouseExit (const juce::MouseEvent& e)
     if (surface.getLocalBounds().toFloat().contains (e.getEventRelativeTo (&surface).position))
         return;
 
-    surface.mouse = {};
-    surface.hover = false;
-    surface.repaint();
+    leaveCard();
 }
 
 //==============================================================================

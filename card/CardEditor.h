@@ -11,7 +11,11 @@ namespace cardui
 //==============================================================================
 /**
     The plug-in's window: one card surface drawn in card coordinates and scaled
-    to the window's width, resizable at the card's aspect ratio.
+    into the window, resizable at the card's aspect ratio.
+
+    Hosts that ask get sizes on the card's ratio, where the card fills the window.
+    Hosts that size the window themselves may give any size; the whole card is
+    then drawn at the largest scale that fits, centred on the window's dark fill.
 
     Its 60 Hz timer is the kit's only clock: it repaints the picture (which
     animates by frames), eases the header's level toward the feed, and four
@@ -32,6 +36,13 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void parentHierarchyChanged() override;
+    void setScaleFactor (float newScale) override;
+
+    /** Where the card goes in a window of this size, in the window's units: a
+        uniform scale and a shift by whole device pixels, at pixelsPerUnit of those
+        to each of the window's units. */
+    static juce::AffineTransform placeCard (int width, int height, float pixelsPerUnit);
 
     /** One tick of the 60 Hz clock; public so that a test can step it by hand. */
     void timerCallback() override;
@@ -51,6 +62,8 @@ public:
 
 private:
     void followPointer (const juce::MouseEvent& e);
+    void leaveCard();
+    void placeCardInWindow();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CardEditor)
 };

@@ -154,9 +154,12 @@ TEST_F (Editor, DrawsTheCardAtItsScale)
         EXPECT_TRUE (near (windowImage.getPixelAt (0, windowImage.getHeight() / 2), cardui::Theme().edge, 3)) << scale;
     }
 
-    // Where the card does not reach, the window's own dark fill shows.
+    // Where the card does not reach, the window's own dark fill shows: above and below
+    // it in a window taller than the card's ratio.
     editor->setSize (330, 500);
-    EXPECT_TRUE (near (render (*editor).getPixelAt (165, 480), juce::Colour (0xFF1C1C1E), 2));
+    const auto taller = render (*editor);
+    EXPECT_TRUE (near (taller.getPixelAt (165, 5), juce::Colour (0xFF1C1C1E), 2));
+    EXPECT_TRUE (near (taller.getPixelAt (165, 495), juce::Colour (0xFF1C1C1E), 2));
 }
 
 //==============================================================================

@@ -2,7 +2,8 @@
 # Runs a command with a private virtual X display. Xvfb picks a free display
 # number itself (-displayfd), so any number of these can start side by side,
 # which xvfb-run -a cannot promise. An existing DISPLAY is used as it is, except
-# ":none", which the headless tests name.
+# ":none", which the headless tests name. The screen is large enough for the
+# largest window the tests open (2000 px wide, 1228 px high).
 set -eu
 
 if [ -n "${DISPLAY:-}" ] && [ "$DISPLAY" != ":none" ]; then
@@ -18,7 +19,7 @@ fifo_dir=$(mktemp -d)
 trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/fd"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo_dir/fd" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$fifo_dir/fd" >/dev/null 2>&1 &
 xvfb=$!
 number=
 read -r number <"$fifo_dir/fd" || true

@@ -4,12 +4,10 @@
 
 #include "card/GestureCounter.h"
 #include "editor/host/HostRig.h"
+#include "editor/host/ScreenPointer.h"
 #include "host/HostedBundle.h"
 
 #include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <atomic>
 #include <thread>
@@ -18,36 +16,6 @@ using namespace hosttest;
 
 namespace
 {
-    /** The X server's own pointer, moved and pressed as a user's hand would. */
-    struct Pointer
-    {
-        Pointer()
-            : display (XOpenDisplay (nullptr))
-        {
-        }
-        ~Pointer()
-        {
-            if (display != nullptr)
-                XCloseDisplay (display);
-        }
-
-        void moveTo (juce::Point<int> p)
-        {
-            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
-            XFlush (display);
-            pump (40);
-        }
-
-        void button (bool down)
-        {
-            XTestFakeButtonEvent (display, 1, down ? True : False, CurrentTime);
-            XFlush (display);
-            pump (40);
-        }
-
-        Display* display;
-    };
-
     /** Pumps the message loop until the condition holds or two seconds have passed. */
     template <typename Condition>
     bool waitFor (Condition condition)
@@ -135,8 +103,8 @@ TEST (EditorLifecycle, AHundredOpenCloseCyclesUnderAudioAndAutomation)
         AudioThread audio (*instance, 440.0, 0.5f);
         Automation automation (*instance);
 
-        Pointer pointer;
-        ASSERT_NE (pointer.display, nullptr);
+        ScreenPointer pointer;
+        ASSERT_TRUE (pointer.isReady());
 
         for (int i = 0; i < cycles; ++i)
         {
@@ -191,8 +159,8 @@ TEST (EditorLifecycle, ClosingMidDragEndsTheGestureTheHostSawBegin)
     auto instance = loadPrepared();
     ASSERT_NE (instance, nullptr);
     AudioThread audio (*instance, 440.0, 0.5f);
-    Pointer pointer;
-    ASSERT_NE (pointer.display, nullptr);
+    ScreenPointer pointer;
+    ASSERT_TRUE (pointer.isReady());
 
     for (const auto& c : cases)
     {
