@@ -97,13 +97,18 @@ void TarvenceAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
         // With feedback, every stage's input at one sample depends on the last
         // stage's output at the sample before, so the chain is one long loop that
-        // has to be closed sample by sample: that path is already as fast as the
-        // stages' latency allows. Without feedback the stages can run one after
-        // another over the whole sub-block.
-        if (feedbackGain != 0.0 || sampleBySample.load (std::memory_order_relaxed))
+        // has to be closed sample by sample, as fast as the stages' latency
+        // allows; in stereo the two channels' loops can at least run side by
+        // side. Without feedback the stages can run one after another over the
+        // whole sub-block.
+        if (sampleBySample.load (std::memory_order_relaxed))
             processSamples (left, right, start, end);
-        else
+        else if (feedbackGain == 0.0)
             processStagewise (left, right, start, end);
+        else if (left != nullptr && right != nullptr)
+            processSamplePairs (left, right, start, end);
+        else
+            processSamples (left, right, start, end);
     }
 }
 
