@@ -1,3 +1,4 @@
+#include "engine/PairedChains.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
@@ -241,6 +242,49 @@ void TarvenceAudioProcessor::processStagewise (float* left, float* right, int st
             ++stageFade;
 
         pushOutputFrame (sum, numChannels);
+    }
+}
+
+void TarvenceAudioProcessor::processSamplePairs (float* left, float* right, int start, int end)
+{
+    jassert (left != nullptr && right != nullptr && feedbackGain != 0.0);
+
+    auto& workspace = *pairedWorkspace;
+    const auto numSamples = end - start;
+
+    // The most stages any sample of the run goes through: the fade only ends within it.
+    const auto count = std::max (stageCount, stageFade < crossfadeLength ? previousStageCount : 0);
+
+    pairedchains::load (workspace, stagesLeft.data(), stagesRight.data(),
+                        bandMode ? bandCoeffsLeft.data() : &coeffsLeft,
+                        bandMode ? bandCoeffsRight.data() : &coeffsRight, bandMode ? 1 : 0, count);
+
+    pairedchains::runChains (workspace, { { left + start, right + start },
+                                          { &feedbackStateLeft, &feedbackStateRight },
+                                          feedbackGain,
+                                          stageCount,
+                                          previousStageCount,
+                                          stageFade,
+                                          numSamples });
+
+    pairedchains::store (workspace, stagesLeft.data(), stagesRight.data(), count);
+
+    // Normalising and mixing feed nothing back, so they follow the whole run.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto& l = left[start + i];
+        auto& r = right[start + i];
+        l = mixDryWet (l, (float) ((double) workspace.wet[0][i] * feedbackNorm));
+        r = mixDryWet (r, (float) ((double) workspace.wet[1][i] * feedbackNorm));
+
+        auto sum = 0.0f; // not l + r: the sample loop's 0 + -0 gives +0
+        sum += l;
+        sum += r;
+
+        if (stageFade < crossfadeLength)
+            ++stageFade;
+
+        pushOutputFrame (sum, 2);
     }
 }
 

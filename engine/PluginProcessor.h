@@ -11,6 +11,11 @@ namespace stagewavefront
     struct Workspace;
 }
 
+namespace pairedchains
+{
+    struct Workspace;
+}
+
 //==============================================================================
 /**
     The MOSSGRIVE ex processor: a chain of up to 256 second-order allpass
@@ -185,6 +190,7 @@ private:
     std::atomic<int> spectrumWritePos { 0 };
 
     std::unique_ptr<stagewavefront::Workspace[]> workspaces; // left and right
+    std::unique_ptr<pairedchains::Workspace> pairedWorkspace;
     std::atomic<bool> sampleBySample{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvenceAudioProcessor)

@@ -1,13 +1,13 @@
 #include "PathComparison.h"
+#include "engine/PairedChains.h"
 
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
-// With feedback a stereo engine runs both channels' chains side by side, each
-// channel still sample by sample. That must agree bit for bit with the plain
-// loop, which runs the left channel's whole chain and then the right one's.
-// Sub-blocks without feedback in the same session still run stage by stage, so
-// every vector unit takes its turn.
+// With feedback a stereo engine runs both channels' chains side by side in the
+// lanes of a vector, each channel still sample by sample. That must agree bit
+// for bit with the plain loop, which runs the left channel's whole chain and
+// then the right one's, on every vector unit.
 
 using namespace pathcomparison;
 
@@ -32,6 +32,12 @@ namespace
                           { { { { "range", 3.0f }, { "amount", 0.5f }, { "feedback", 95.0f } }, 4096 },
                             { { { "feedback", -100.0f }, { "amount", 1.0f } }, 512 } },
                           4.0f });
+
+        // A fade down from the full chain, then the shorter chain on its own
+        // while the stages past it keep their states.
+        list.push_back ({ "shrinking from 256 stages",
+                          { { { { "range", 3.0f }, { "amount", 1.0f }, { "feedback", -70.0f } }, 512 },
+                            { { { "amount", 230.0f / 256.0f } }, 100, 3 } } });
 
         // Silence made of zeros of both signs: a frame whose two outputs are both
         // -0 must still reach the rings as the plain loop's +0.
@@ -70,6 +76,7 @@ TEST (PairedChannels, FeedbackBitIdenticalToPlainLoopOnEveryVectorUnit)
             {
                 SCOPED_TRACE (hwy::TargetName (target));
                 ForcedTarget forced (target);
+                ASSERT_STREQ (pairedchains::targetName(), hwy::TargetName (target));
                 expectSame (reference, record (scenario, channels, false));
             }
         }
