@@ -247,7 +247,7 @@ void TarvenceAudioProcessor::processStagewise (float* left, float* right, int st
 
 void TarvenceAudioProcessor::processSamplePairs (float* left, float* right, int start, int end)
 {
-    jassert (left != nullptr && right != nullptr && feedbackGain != 0.0);
+    jassert (left != nullptr && right != nullptr && feedbackGain != 0.0 && end - start <= controlBlockSize);
 
     auto& workspace = *pairedWorkspace;
     const auto numSamples = end - start;
