@@ -1,3 +1,4 @@
+#include "engine/PairedChains.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
@@ -97,13 +98,18 @@ void TarvenceAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
 
         // With feedback, every stage's input at one sample depends on the last
         // stage's output at the sample before, so the chain is one long loop that
-        // has to be closed sample by sample: that path is already as fast as the
-        // stages' latency allows. Without feedback the stages can run one after
-        // another over the whole sub-block.
-        if (feedbackGain != 0.0 || sampleBySample.load (std::memory_order_relaxed))
+        // has to be closed sample by sample, as fast as the stages' latency
+        // allows; in stereo the two channels' loops can at least run side by
+        // side. Without feedback the stages can run one after another over the
+        // whole sub-block.
+        if (sampleBySample.load (std::memory_order_relaxed))
             processSamples (left, right, start, end);
-        else
+        else if (feedbackGain == 0.0)
             processStagewise (left, right, start, end);
+        else if (left != nullptr && right != nullptr)
+            processSamplePairs (left, right, start, end);
+        else
+            processSamples (left, right, start, end);
     }
 }
 
@@ -236,6 +242,49 @@ void TarvenceAudioProcessor::processStagewise (float* left, float* right, int st
             ++stageFade;
 
         pushOutputFrame (sum, numChannels);
+    }
+}
+
+void TarvenceAudioProcessor::processSamplePairs (float* left, float* right, int start, int end)
+{
+    jassert (left != nullptr && right != nullptr && feedbackGain != 0.0 && end - start <= controlBlockSize);
+
+    auto& workspace = *pairedWorkspace;
+    const auto numSamples = end - start;
+
+    // The most stages any sample of the run goes through: the fade only ends within it.
+    const auto count = std::max (stageCount, stageFade < crossfadeLength ? previousStageCount : 0);
+
+    pairedchains::load (workspace, stagesLeft.data(), stagesRight.data(),
+                        bandMode ? bandCoeffsLeft.data() : &coeffsLeft,
+                        bandMode ? bandCoeffsRight.data() : &coeffsRight, bandMode ? 1 : 0, count);
+
+    pairedchains::runChains (workspace, { { left + start, right + start },
+                                          { &feedbackStateLeft, &feedbackStateRight },
+                                          feedbackGain,
+                                          stageCount,
+                                          previousStageCount,
+                                          stageFade,
+                                          numSamples });
+
+    pairedchains::store (workspace, stagesLeft.data(), stagesRight.data(), count);
+
+    // Normalising and mixing feed nothing back, so they follow the whole run.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        auto& l = left[start + i];
+        auto& r = right[start + i];
+        l = mixDryWet (l, (float) ((double) workspace.wet[0][i] * feedbackNorm));
+        r = mixDryWet (r, (float) ((double) workspace.wet[1][i] * feedbackNorm));
+
+        auto sum = 0.0f; // not l + r: the sample loop's 0 + -0 gives +0
+        sum += l;
+        sum += r;
+
+        if (stageFade < crossfadeLength)
+            ++stageFade;
+
+        pushOutputFrame (sum, 2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/PairedChains.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
@@ -22,6 +23,7 @@ TarvenceAudioProcessor::TarvenceAudioProcessor()
     bandCoeffsLeft.assign (maxStages, Coeffs {});
     bandCoeffsRight.assign (maxStages, Coeffs {});
     workspaces = std::make_unique<stagewavefront::Workspace[]> (2);
+    pairedWorkspace = std::make_unique<pairedchains::Workspace>();
 }
 
 TarvenceAudioProcessor::~TarvenceAudioProcessor() = default;

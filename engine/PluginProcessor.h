@@ -11,6 +11,11 @@ namespace stagewavefront
     struct Workspace;
 }
 
+namespace pairedchains
+{
+    struct Workspace;
+}
+
 //==============================================================================
 /**
     The MOSSGRIVE ex processor: a chain of up to 256 second-order allpass
@@ -108,9 +113,11 @@ public:
     /** One sample through the stages, crossfading between the old and the new count. */
     float processChain (std::vector<AllpassStage>& stages, const Coeffs* coeffs, int coeffStride, float x);
 
-    /** Makes every sub-block run sample by sample, as it does with feedback.
-        The output is bit-identical either way; this is here so that tests and
-        benchmarks can hold the stage-by-stage path against the plain one.
+    /** Makes every sub-block run through the plain sample loop, one channel
+        after the other, instead of stage by stage without feedback or both
+        channels side by side with it. The output is bit-identical either way;
+        this is here so that tests and benchmarks can hold the fast paths
+        against the plain one.
     */
     void setSampleBySample (bool shouldRunSampleBySample) noexcept;
 
@@ -136,6 +143,7 @@ private:
 
     void processSamples (float* left, float* right, int start, int end);
     void processStagewise (float* left, float* right, int start, int end);
+    void processSamplePairs (float* left, float* right, int start, int end);
     float mixDryWet (float dry, float wet) const;
     void pushOutputFrame (float sum, int count);
 
@@ -182,6 +190,7 @@ private:
     std::atomic<int> spectrumWritePos { 0 };
 
     std::unique_ptr<stagewavefront::Workspace[]> workspaces; // left and right
+    std::unique_ptr<pairedchains::Workspace> pairedWorkspace;
     std::atomic<bool> sampleBySample{ false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarvenceAudioProcessor)

@@ -106,39 +106,44 @@ TEST (RealtimeSafety, ReactivationAtAnotherRateDoesNotAllocate)
     EXPECT_EQ (counter.count(), 0);
 }
 
-TEST (RealtimeSafety, StagewisePathNeverAllocatesOnAnyVectorUnit)
+TEST (RealtimeSafety, FastPathsNeverAllocateOnAnyVectorUnit)
 {
     // Without feedback the chain runs stage by stage; crossfades there cut it
     // into stretches, and band mode gives every stage its own coefficients.
+    // With feedback the two channels' chains run side by side.
     for (auto target : hwy::SupportedAndGeneratedTargets())
     {
-        SCOPED_TRACE (hwy::TargetName (target));
-        hwy::SetSupportedTargetsForTest (target); // the next block chooses its vector unit anew
-
-        TarvenceAudioProcessor p;
-        setReal (p, "range", 3.0f);
-        setReal (p, "width", 6.0f);
-        setReal (p, "spread", 80.0f);
-        prepare (p, 48000.0, 2, 4096);
-
-        juce::AudioBuffer<float> buffer (2, 4096);
-        juce::MidiBuffer midi;
-        juce::Random random (7);
-
-        for (auto amount : { 0.9f, 0.1f, 1.0f, 0.0f, 0.5f })
+        for (auto feedback : { 0.0f, 70.0f })
         {
-            setReal (p, "amount", amount);
+            SCOPED_TRACE (testing::Message() << hwy::TargetName (target) << ", feedback " << feedback);
+            hwy::SetSupportedTargetsForTest (target); // the next block chooses its vector unit anew
 
-            for (auto blockSize : { 20, 4096, 65, 1 })
+            TarvenceAudioProcessor p;
+            setReal (p, "range", 3.0f);
+            setReal (p, "width", 6.0f);
+            setReal (p, "spread", 80.0f);
+            setReal (p, "feedback", feedback);
+            prepare (p, 48000.0, 2, 4096);
+
+            juce::AudioBuffer<float> buffer (2, 4096);
+            juce::MidiBuffer midi;
+            juce::Random random (7);
+
+            for (auto amount : { 0.9f, 0.1f, 1.0f, 0.0f, 0.5f })
             {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+                setReal (p, "amount", amount);
 
-                juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
-                AllocationCounter counter;
-                p.processBlock (view, midi);
-                ASSERT_EQ (counter.count(), 0) << "amount " << amount << ", block of " << blockSize;
+                for (auto blockSize : { 20, 4096, 65, 1 })
+                {
+                    for (int ch = 0; ch < 2; ++ch)
+                        for (int i = 0; i < blockSize; ++i)
+                            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+                    juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
+                    AllocationCounter counter;
+                    p.processBlock (view, midi);
+                    ASSERT_EQ (counter.count(), 0) << "amount " << amount << ", block of " << blockSize;
+                }
             }
         }
     }
