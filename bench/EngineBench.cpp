@@ -1,9 +1,11 @@
 #include "bench/BenchParameters.h"
+#include "engine/PairedChains.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -90,8 +92,13 @@ namespace
             if (const auto plain = plainSecondsPerBlock.find (&c); plain != plainSecondsPerBlock.end())
                 state.counters["vs_plain"] = plain->second / secondsPerBlock;
 
-            state.SetLabel (std::string (stagewavefront::targetName()) + ", "
-                            + std::to_string (stagewavefront::laneCount()) + " stages per vector");
+            // With feedback the stereo chains run side by side; without, stage by stage.
+            const auto withFeedback = std::any_of (c.settings.begin(), c.settings.end(), [] (const Setting& s)
+                                                   { return std::string (s.id) == "feedback" && s.value != 0.0f; });
+
+            state.SetLabel (withFeedback ? std::string (pairedchains::targetName()) + ", both channels per vector"
+                                         : std::string (stagewavefront::targetName()) + ", "
+                                               + std::to_string (stagewavefront::laneCount()) + " stages per vector");
         }
     }
 
