@@ -63,22 +63,5 @@ namespace
 
 TEST (PairedChannels, FeedbackBitIdenticalToPlainLoopOnEveryVectorUnit)
 {
-    const auto targets = hwy::SupportedAndGeneratedTargets();
-
-    for (const auto& scenario : feedbackScenarios())
-    {
-        for (auto channels : { 1, 2 })
-        {
-            SCOPED_TRACE (testing::Message() << scenario.name << ", " << channels << " channel(s)");
-            const auto reference = record (scenario, channels, true);
-
-            for (auto target : targets)
-            {
-                SCOPED_TRACE (hwy::TargetName (target));
-                ForcedTarget forced (target);
-                ASSERT_STREQ (pairedchains::targetName(), hwy::TargetName (target));
-                expectSame (reference, record (scenario, channels, false));
-            }
-        }
-    }
+    expectEveryVectorUnitMatchesPlainLoop (feedbackScenarios(), pairedchains::targetName);
 }

@@ -84,6 +84,28 @@ namespace pathcomparison
         EXPECT_EQ (firstDifference (expected.rest, actual.rest), -1) << "feedback states or rings";
     }
 
+    void expectEveryVectorUnitMatchesPlainLoop (const std::vector<Scenario>& scenarios, const char* (*targetName)())
+    {
+        const auto targets = hwy::SupportedAndGeneratedTargets();
+
+        for (const auto& scenario : scenarios)
+        {
+            for (auto channels : { 1, 2 })
+            {
+                SCOPED_TRACE (testing::Message() << scenario.name << ", " << channels << " channel(s)");
+                const auto reference = record (scenario, channels, true);
+
+                for (auto target : targets)
+                {
+                    SCOPED_TRACE (hwy::TargetName (target));
+                    ForcedTarget forced (target);
+                    ASSERT_STREQ (targetName(), hwy::TargetName (target));
+                    expectSame (reference, record (scenario, channels, false));
+                }
+            }
+        }
+    }
+
     std::vector<Scenario> chainScenarios()
     {
         std::vector<Scenario> list;

@@ -42,6 +42,11 @@ namespace pathcomparison
     /** Expects two recordings to agree in every bit, and says where they first differ if not. */
     void expectSame (const Recording& expected, const Recording& actual);
 
+    /** Expects every scenario, mono and stereo, to come out of the engine's own choice of
+        path exactly as out of the plain loop, on every vector unit the machine has; each
+        unit must be the one the fast path names (targetName) while it is forced. */
+    void expectEveryVectorUnitMatchesPlainLoop (const std::vector<Scenario>& scenarios, const char* (*targetName)());
+
     /** Stage counts, crossfades, band mode, mix, ramps, feedback switching, block sizes, denormals and overflow. */
     std::vector<Scenario> chainScenarios();
 

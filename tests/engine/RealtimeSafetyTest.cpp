@@ -48,6 +48,25 @@ void operator delete[] (void* ptr, std::size_t) noexcept { std::free (ptr); }
 
 using namespace enginetest;
 
+namespace
+{
+    /** Fills the first blockSize samples of both channels with noise, then counts what
+        one block over them allocates. */
+    int allocationsInOneBlock (TarvenceAudioProcessor& p, juce::AudioBuffer<float>& buffer, int blockSize,
+                               juce::Random& random)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+
+        juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
+        juce::MidiBuffer midi;
+        AllocationCounter counter;
+        p.processBlock (view, midi);
+        return counter.count();
+    }
+} // namespace
+
 TEST (RealtimeSafety, CounterSeesAllocations)
 {
     AllocationCounter counter;
@@ -62,7 +81,6 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
     prepare (p, 48000.0, 2, 512);
 
     juce::AudioBuffer<float> buffer (2, 512);
-    juce::MidiBuffer midi;
     juce::Random random (42);
 
     // Each step changes parameters between blocks (not counted), then runs blocks (counted).
@@ -82,14 +100,7 @@ TEST (RealtimeSafety, ProcessBlockNeverAllocates)
 
         for (auto blockSize : { 512, 1, 65, 300 })
         {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
-            AllocationCounter counter;
-            p.processBlock (view, midi);
-            ASSERT_EQ (counter.count(), 0) << "block of " << blockSize;
+            ASSERT_EQ (allocationsInOneBlock (p, buffer, blockSize, random), 0) << "block of " << blockSize;
         }
     }
 }
@@ -126,7 +137,6 @@ TEST (RealtimeSafety, FastPathsNeverAllocateOnAnyVectorUnit)
             prepare (p, 48000.0, 2, 4096);
 
             juce::AudioBuffer<float> buffer (2, 4096);
-            juce::MidiBuffer midi;
             juce::Random random (7);
 
             for (auto amount : { 0.9f, 0.1f, 1.0f, 0.0f, 0.5f })
@@ -135,14 +145,8 @@ TEST (RealtimeSafety, FastPathsNeverAllocateOnAnyVectorUnit)
 
                 for (auto blockSize : { 20, 4096, 65, 1 })
                 {
-                    for (int ch = 0; ch < 2; ++ch)
-                        for (int i = 0; i < blockSize; ++i)
-                            buffer.setSample (ch, i, random.nextFloat() - 0.5f);
-
-                    juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), 2, blockSize);
-                    AllocationCounter counter;
-                    p.processBlock (view, midi);
-                    ASSERT_EQ (counter.count(), 0) << "amount " << amount << ", block of " << blockSize;
+                    ASSERT_EQ (allocationsInOneBlock (p, buffer, blockSize, random), 0)
+                        << "amount " << amount << ", block of " << blockSize;
                 }
             }
         }

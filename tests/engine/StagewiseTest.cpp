@@ -16,20 +16,5 @@ TEST (Stagewise, BitIdenticalToSampleBySampleOnEveryVectorUnit)
     const auto targets = hwy::SupportedAndGeneratedTargets();
     ASSERT_GE (targets.size(), 2u) << "at least one vector unit besides the plain fallback";
 
-    for (const auto& scenario : chainScenarios())
-    {
-        for (auto channels : { 1, 2 })
-        {
-            SCOPED_TRACE (testing::Message() << scenario.name << ", " << channels << " channel(s)");
-            const auto reference = record (scenario, channels, true);
-
-            for (auto target : targets)
-            {
-                SCOPED_TRACE (hwy::TargetName (target));
-                ForcedTarget forced (target);
-                ASSERT_STREQ (stagewavefront::targetName(), hwy::TargetName (target));
-                expectSame (reference, record (scenario, channels, false));
-            }
-        }
-    }
+    expectEveryVectorUnitMatchesPlainLoop (chainScenarios(), stagewavefront::targetName);
 }
