@@ -1,4 +1,5 @@
 #include "SurfaceTestSupport.h"
+#include "SyntheticMouse.h"
 
 #include "card/CardEditor.h"
 
@@ -32,11 +33,7 @@ namespace
 
     juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position)
     {
-        const auto now = juce::Time::getCurrentTime();
-        return { juce::Desktop::getInstance().getMainMouseSource(), position, {},
-                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                 juce::MouseInputSource::defaultTiltY, &c, &c, now, position, now, 0, false };
+        return controltest::SyntheticMouse (c).event (position, {}, position, 0);
     }
 
     struct Editor : public ::testing::Test
