@@ -1,18 +1,11 @@
+#include "engine/ChainArithmetic.h"
 #include "engine/PairedChains.h"
 #include "engine/PluginProcessor.h"
 #include "engine/StageWavefront.h"
 
 #include <cmath>
 
-namespace
-{
-    /** The crossfade from the old count's tap to the new one's, position frames of 64 along. */
-    float crossfade (float from, float to, int position)
-    {
-        const auto t = (float) position * 0.015625f;
-        return from * (1.0f - t) + t * to;
-    }
-} // namespace
+using chainarithmetic::crossfade;
 
 //==============================================================================
 TarvenceAudioProcessor::Knobs TarvenceAudioProcessor::readKnobTargets() const
@@ -310,19 +303,7 @@ void TarvenceAudioProcessor::pushOutputFrame (float sum, int count)
 float TarvenceAudioProcessor::processSample (std::vector<AllpassStage>& stages, const Coeffs* coeffs, int coeffStride,
                                              float& feedbackState, float x)
 {
-    auto chainInput = x;
-
-    if (feedbackGain != 0.0)
-    {
-        // Soft clip: -1..1 passes untouched, larger values bend towards +-2.
-        auto s = (double) feedbackState;
-
-        if (std::abs (s) > 1.0)
-            s = std::copysign (1.0 + std::tanh (std::abs (s) - 1.0), s);
-
-        chainInput = (float) ((double) x + feedbackGain * s);
-    }
-
+    const auto chainInput = feedbackGain != 0.0 ? chainarithmetic::feedbackInput (x, feedbackState, feedbackGain) : x;
     auto out = processChain (stages, coeffs, coeffStride, chainInput);
     feedbackState = out;
 

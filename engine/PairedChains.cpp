@@ -6,6 +6,7 @@
 
 #include <hwy/highway.h>
 
+#include "engine/ChainArithmetic.h"
 #include "engine/PairedChains.h"
 
 #include <algorithm>
@@ -58,23 +59,6 @@ namespace pairedchains
             return roundThroughFloat (d, hn::Sub (v, hn::Mul (hn::Load (d, w.twoK + at), bp)));
         }
 
-        /** The chain's input: the dry sample plus the soft-clipped output of the sample before. */
-        float withFeedback (float x, float feedbackState, double feedbackGain)
-        {
-            auto s = (double) feedbackState;
-
-            if (std::abs (s) > 1.0)
-                s = std::copysign (1.0 + std::tanh (std::abs (s) - 1.0), s);
-
-            return (float) ((double) x + feedbackGain * s);
-        }
-
-        float crossfade (float from, float to, int position)
-        {
-            const auto t = (float) position * 0.015625f;
-            return from * (1.0f - t) + t * to;
-        }
-
         void RunChains (Workspace& w, const Run& run)
         {
             const D d;
@@ -96,7 +80,8 @@ namespace pairedchains
                 const auto farTap = fading ? std::max (n, p) : n;
 
                 for (int c = 0; c < 2; ++c)
-                    signals[c] = (double) withFeedback (run.input[c][i], *run.feedbackState[c], run.feedbackGain);
+                    signals[c] = (double) chainarithmetic::feedbackInput (run.input[c][i], *run.feedbackState[c],
+                                                                          run.feedbackGain);
 
                 V v[groups];
                 for (int g = 0; g < groups; ++g)
@@ -123,7 +108,7 @@ namespace pairedchains
                     const auto farSignal = (float) signals[c];
                     const auto previous = n <= p ? farSignal : nearSignal;
                     const auto current = n <= p ? nearSignal : farSignal;
-                    const auto out = fading ? crossfade (previous, current, fade) : current;
+                    const auto out = fading ? chainarithmetic::crossfade (previous, current, fade) : current;
 
                     *run.feedbackState[c] = out;
                     w.wet[c][i] = out;
