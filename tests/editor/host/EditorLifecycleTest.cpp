@@ -16,16 +16,6 @@ using namespace hosttest;
 
 namespace
 {
-    /** Pumps the message loop until the condition holds or two seconds have passed. */
-    template <typename Condition>
-    bool waitFor (Condition condition)
-    {
-        for (int waited = 0; ! condition() && waited < 2000; waited += 10)
-            pump (10);
-
-        return condition();
-    }
-
     /** ThreadSanitizer slows every cycle some twentyfold; a quarter of the cycles still
         crosses the audio, automation and message threads thousands of times. */
 #if defined(__SANITIZE_THREAD__)

@@ -80,16 +80,6 @@ namespace
         return { first, end };
     }
 
-    /** Pumps the message loop until the condition holds or two seconds have passed. */
-    template <typename Condition>
-    bool waitFor (Condition condition)
-    {
-        for (int waited = 0; ! condition() && waited < 2000; waited += 10)
-            pump (10);
-
-        return condition();
-    }
-
     /** The window's area of the screen once it shows what the check looks for, or as it is
         after three seconds: a resize reaches the screen a few frames later, and later still
         on a busy machine. */

@@ -20,6 +20,16 @@ namespace hosttest
 
     inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 
+    /** Pumps the message loop until the condition holds or two seconds have passed. */
+    template <typename Condition>
+    bool waitFor (Condition condition)
+    {
+        for (int waited = 0; ! condition() && waited < 2000; waited += 10)
+            pump (10);
+
+        return condition();
+    }
+
     /** The built bundle, loaded and prepared, with the host's own X error handler in place. */
     std::unique_ptr<juce::AudioPluginInstance> loadPrepared();
 
