@@ -7,6 +7,7 @@
 
 using namespace surfacetest;
 using cardui::CardEditor;
+using controltest::eventOn;
 
 namespace
 {
@@ -30,11 +31,6 @@ namespace
     const juce::Rectangle<int> header { 14, 12, 412, 48 };
     const juce::Rectangle<int> ribbon { 50, 307, 340, 21 };
     const juce::Rectangle<int> picture { 26, 62, 388, 238 };
-
-    juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position)
-    {
-        return controltest::SyntheticMouse (c).event (position, {}, position, 0);
-    }
 
     struct Editor : public ::testing::Test
     {

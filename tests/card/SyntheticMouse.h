@@ -68,4 +68,10 @@ struct SyntheticMouse
     juce::Component& component;
 };
 
+/** An event on the component with no button down, as a move or an exit carries it. */
+inline juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position)
+{
+    return SyntheticMouse (c).event (position, {}, position, 0);
+}
+
 } // namespace controltest

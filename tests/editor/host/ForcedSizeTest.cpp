@@ -5,6 +5,7 @@
 
 #include "card/CardEditor.h"
 #include "card/GestureCounter.h"
+#include "card/Rendering.h"
 #include "editor/host/ForcedView.h"
 #include "editor/host/HostRig.h"
 #include "editor/host/ScreenGrab.h"
@@ -22,7 +23,7 @@ using namespace hosttest;
 namespace
 {
     constexpr juce::uint32 frequencyId = 0x7BD3855Cu;
-    constexpr std::uint32_t windowFill = 0x1C1C1E;
+    const juce::Colour windowFill { 0xFF1C1C1E };
 
     /** In card coordinates: the middle of the display's plot, 322 units wide, where a
         press puts the frequency's flag in the middle of its range. */
@@ -51,17 +52,10 @@ namespace
         double scale, x, y;
     };
 
-    int channelDistance (std::uint32_t a, std::uint32_t b)
+    bool isFill (std::uint32_t pixel)
     {
-        int largest = 0;
-
-        for (const auto shift : { 0, 8, 16 })
-            largest = std::max (largest, std::abs ((int) ((a >> shift) & 0xFF) - (int) ((b >> shift) & 0xFF)));
-
-        return largest;
+        return controltest::channelDistance (juce::Colour (0xFF000000u | pixel), windowFill) <= 4;
     }
-
-    bool isFill (std::uint32_t pixel) { return channelDistance (pixel, windowFill) <= 4; }
 
     /** The first and one past the last pixel along a row or a column that are not the window's fill. */
     juce::Range<int> cardAlong (const ScreenArea& area, bool row, int index)
