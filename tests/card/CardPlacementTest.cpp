@@ -10,6 +10,7 @@
 
 using namespace surfacetest;
 using cardui::CardEditor;
+using controltest::eventOn;
 
 namespace
 {
@@ -28,11 +29,6 @@ namespace
 
     /** Sizes a host may force on the window from its frame, without asking first. */
     const Size forced[] { { 800, 700 }, { 700, 1000 }, { 330, 900 }, { 2000, 500 }, { 330, 500 }, { 443, 614 } };
-
-    juce::MouseEvent eventOn (juce::Component& c, juce::Point<float> position)
-    {
-        return controltest::SyntheticMouse (c).event (position, {}, position, 0);
-    }
 
     cardui::CardSpec fullCard()
     {
@@ -92,27 +88,36 @@ TEST_F (Placement, AForcedSizeShowsTheWholeCardCentredAtTheLargestScaleThatFits)
 {
     auto editor = make();
 
-    for (const auto size : forced)
+    // At one device pixel per unit, and at the densities a host's scale factor gives.
+    for (const auto deviceScale : { 1.0f, 1.25f, 1.5f, 2.0f })
     {
-        SCOPED_TRACE (describe (size));
-        editor->setSize (size.w, size.h);
+        editor->setScaleFactor (deviceScale);
 
-        const auto t = editor->surface.getTransform();
-        const auto scale = juce::jmin ((float) size.w / 440.0f, (float) size.h / 614.0f);
-        EXPECT_FLOAT_EQ (t.mat00, scale);
-        EXPECT_FLOAT_EQ (t.mat11, scale);
-        EXPECT_EQ (t.mat01, 0.0f);
-        EXPECT_EQ (t.mat10, 0.0f);
+        for (const auto size : forced)
+        {
+            SCOPED_TRACE (describe (size) + " at " + juce::String (deviceScale));
+            editor->setSize (size.w, size.h);
 
-        // Centred to the nearest whole pixel, so the cached layers are copied, not resampled.
-        EXPECT_EQ (t.mat02, std::round (t.mat02));
-        EXPECT_EQ (t.mat12, std::round (t.mat12));
+            const auto t = editor->surface.getTransform();
+            const auto scale = juce::jmin ((float) size.w / 440.0f, (float) size.h / 614.0f);
+            EXPECT_FLOAT_EQ (t.mat00, scale);
+            EXPECT_FLOAT_EQ (t.mat11, scale);
+            EXPECT_EQ (t.mat01, 0.0f);
+            EXPECT_EQ (t.mat10, 0.0f);
 
-        const auto card = drawnCard (*editor);
-        EXPECT_NEAR (card.getX(), (float) size.w - card.getRight(), 1.0f);
-        EXPECT_NEAR (card.getY(), (float) size.h - card.getBottom(), 1.0f);
-        EXPECT_GE (card.getX(), 0.0f);
-        EXPECT_GE (card.getY(), 0.0f);
+            // Centred to the nearest whole device pixel, so the cached layers are copied, not
+            // resampled: the two margins differ by one device pixel at most.
+            EXPECT_NEAR (t.mat02 * deviceScale, std::round (t.mat02 * deviceScale), 1.0e-3f);
+            EXPECT_NEAR (t.mat12 * deviceScale, std::round (t.mat12 * deviceScale), 1.0e-3f);
+
+            const auto card = drawnCard (*editor);
+            EXPECT_NEAR (card.getX(), (float) size.w - card.getRight(), 1.0f / deviceScale + 1.0e-3f);
+            EXPECT_NEAR (card.getY(), (float) size.h - card.getBottom(), 1.0f / deviceScale + 1.0e-3f);
+            EXPECT_GE (card.getX(), 0.0f);
+            EXPECT_GE (card.getY(), 0.0f);
+            EXPECT_LE (card.getRight(), (float) size.w + 1.0e-3f);
+            EXPECT_LE (card.getBottom(), (float) size.h + 1.0e-3f);
+        }
     }
 }
 
