@@ -2,12 +2,19 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
+#include <cstring>
 
 int main (int argc, char** argv)
 {
-    // Without DISPLAY the framework tries ":0", where another test may have a virtual
-    // display of its own for a moment; these tests run headless, so they name none.
-    setenv ("DISPLAY", ":none", 0);
+    // Tests run headless, whatever DISPLAY the caller has: from a desktop session it names
+    // the user's screen, whose scale and displays would then reach the tests, and without
+    // one the framework tries ":0". Only the tests that open windows keep the display they
+    // were given, which they mark as in use before this runs.
+    const auto* display = std::getenv ("DISPLAY");
+    const auto* inUse = std::getenv ("MOSSGRIVE_DISPLAY_IN_USE");
+
+    if (display == nullptr || inUse == nullptr || std::strcmp (display, inUse) != 0)
+        setenv ("DISPLAY", ":none", 1);
 
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;

@@ -1,14 +1,13 @@
 #!/bin/sh
-# Runs a command with a private virtual X display. Xvfb picks a free display
-# number itself (-displayfd), so any number of these can start side by side,
-# which xvfb-run -a cannot promise. An existing DISPLAY is used as it is, except
-# ":none", which the headless tests name. The screen is large enough for the
-# largest window the tests open (2000 px wide, 1228 px high).
+# Runs a command on a private virtual X display, whatever DISPLAY the caller has: on a
+# desktop that names the screen its user is looking at, and the windows and pointer
+# presses of the tests belong where nobody is looking. Xvfb picks a free display number
+# itself (-displayfd), so any number of these can start side by side, which xvfb-run -a
+# cannot promise. The command gets the display in DISPLAY and again in
+# MOSSGRIVE_DISPLAY_IN_USE, which tells it that DISPLAY is no longer the caller's. The
+# screen is large enough for the largest window the tests open (2000 px wide, 1228 px
+# high) with room beside it for the pointer.
 set -eu
-
-if [ -n "${DISPLAY:-}" ] && [ "$DISPLAY" != ":none" ]; then
-    exec "$@"
-fi
 
 if ! command -v Xvfb >/dev/null 2>&1; then
     echo "Xvfb is missing (apt-get install xvfb)" >&2
@@ -29,7 +28,7 @@ if [ -z "$number" ]; then
 fi
 
 status=0
-DISPLAY=":$number" "$@" || status=$?
+DISPLAY=":$number" MOSSGRIVE_DISPLAY_IN_USE=":$number" "$@" || status=$?
 kill "$xvfb" 2>/dev/null || true
 wait "$xvfb" 2>/dev/null || true
 exit $status

@@ -30,9 +30,6 @@ namespace
     const juce::Point<double> plotMiddle { 26.0 + 30.0 + 161.0, 62.0 + 22.0 + 99.0 };
     constexpr double plotWidth = 322.0;
 
-    /** Away from every window the tests open, so that none of them sees the pointer. */
-    const juce::Point<int> parked { 2500, 1550 };
-
     /** Where the whole card should be in a window of this size, worked out apart from the
         editor: the largest scale that fits, centred. */
     struct Placement
@@ -93,6 +90,44 @@ namespace
 
         return shown;
     }
+
+    /** Which of the sizes fit on the screen the windows open on. The private screen is
+        made large enough for all of them; one named to watch the tests on may be smaller,
+        and a window it cannot show whole is left out rather than failed on what the screen
+        could not show. The test then ends skipped, naming the sizes it left out. */
+    struct ScreenRoom
+    {
+        /** True when the window lies wholly on the screen. */
+        bool shows (juce::Rectangle<int> window)
+        {
+            if (juce::Rectangle<int> (screen.width, screen.height).contains (window))
+                return true;
+
+            const auto size = juce::String (window.getWidth()) + " x " + juce::String (window.getHeight());
+
+            if (watchedDisplay().isEmpty())
+                ADD_FAILURE() << "the private screen (" << describe() << ") is too small for a " << size << " window";
+            else
+                leftOut.add (size);
+
+            return false;
+        }
+
+        /** In a corner away from every window the tests open, where none of them sees it. */
+        juce::Point<int> corner() const { return { screen.width - 1, screen.height - 1 }; }
+
+        juce::String describe() const { return juce::String (screen.width) + " x " + juce::String (screen.height); }
+
+        void skipIfAnyLeftOut() const
+        {
+            if (! leftOut.isEmpty())
+                GTEST_SKIP() << "left out on this " << describe() << " screen, too small to show the window whole: "
+                             << leftOut.joinIntoString (", ");
+        }
+
+        ScreenSize screen = screenSize();
+        juce::StringArray leftOut;
+    };
 } // namespace
 
 //==============================================================================
@@ -108,6 +143,7 @@ TEST (ForcedSize, TheWholeCardShowsCentredAndTheFlagTakesAPressWhereItIsDrawn)
 
     ScreenPointer pointer;
     ASSERT_TRUE (pointer.isReady());
+    ScreenRoom room;
 
     struct Size
     {
@@ -117,10 +153,14 @@ TEST (ForcedSize, TheWholeCardShowsCentredAndTheFlagTakesAPressWhereItIsDrawn)
     for (const auto size : { Size { 800, 700 }, Size { 700, 1000 }, Size { 330, 900 }, Size { 2000, 500 } })
     {
         SCOPED_TRACE (juce::String (size.w) + " x " + juce::String (size.h));
-        pointer.moveTo (parked);
+        pointer.moveTo (room.corner());
         frequency->setValueNotifyingHost (0.2f);
 
         view.forceSize (size.w, size.h);
+        const auto origin = view.screenPosition();
+
+        if (! room.shows ({ origin.x, origin.y, size.w, size.h }))
+            continue;
 
         // Across the card's middle and down it, the card starts and ends where it should:
         // all of it is on the screen, at its own ratio.
@@ -134,9 +174,8 @@ TEST (ForcedSize, TheWholeCardShowsCentredAndTheFlagTakesAPressWhereItIsDrawn)
                    && std::abs (down.getEnd() - (card.y + 614.0 * card.scale)) <= 1.5;
         };
 
-        const auto origin = view.screenPosition();
         const auto shown = grabWhen (origin, size.w, size.h, fits);
-        ASSERT_EQ (shown.pixels.size(), (size_t) (size.w * size.h)) << "the screen is too small for the window";
+        ASSERT_EQ (shown.pixels.size(), (size_t) (size.w * size.h)) << "the window could not be read from the screen";
 
         const auto across = cardAlong (shown, true, middle.y);
         const auto down = cardAlong (shown, false, middle.x);
@@ -165,7 +204,8 @@ TEST (ForcedSize, TheWholeCardShowsCentredAndTheFlagTakesAPressWhereItIsDrawn)
         EXPECT_NEAR (frequency->getValue(), 0.5, 1.5 / (plotWidth * card.scale));
     }
 
-    pointer.moveTo (parked);
+    pointer.moveTo (room.corner());
+    room.skipIfAnyLeftOut();
 }
 
 TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
@@ -175,7 +215,8 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
 
     ScreenPointer pointer;
     ASSERT_TRUE (pointer.isReady());
-    pointer.moveTo (parked);
+    ScreenRoom room;
+    pointer.moveTo (room.corner());
 
     ForcedView view (*instance);
     ASSERT_TRUE (view.isOpen());
@@ -194,6 +235,9 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
     {
         SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
         view.forceSize (w, h);
+
+        if (! room.shows ({ view.screenPosition().x, view.screenPosition().y, w, h }))
+            continue;
 
         const auto widthScale = (float) ((double) w / 440.0);
         cardEditor->setSize (w, h);
@@ -233,9 +277,11 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
         };
 
         const auto shown = grabWhen (view.screenPosition(), w, h, compare);
-        ASSERT_EQ (shown.pixels.size(), (size_t) (w * h)) << "the screen is too small for the window";
+        ASSERT_EQ (shown.pixels.size(), (size_t) (w * h)) << "the window could not be read from the screen";
 
         EXPECT_TRUE (compare (shown)) << differing << " of " << compared << " differ, the first at "
                                       << firstDifference.toString();
     }
+
+    room.skipIfAnyLeftOut();
 }

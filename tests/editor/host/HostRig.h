@@ -15,8 +15,19 @@ namespace hosttest
     constexpr double hostRate = 48000.0;
     constexpr int hostBlockSize = 256;
 
-    /** True when the process has an X display (it starts itself again on a virtual one when not). */
+    /** Names a display to run the tests on instead of a private one, to watch them there. */
+    constexpr const char* watchVariable = "MOSSGRIVE_TEST_DISPLAY";
+
+    /** Set to the display the tests were given, so that the process knows DISPLAY is that
+        one and not the caller's. */
+    constexpr const char* inUseVariable = "MOSSGRIVE_DISPLAY_IN_USE";
+
+    /** True when the process has its display: a private virtual one, started for it, or
+        the one named to watch the tests on. */
     extern const bool hasDisplay;
+
+    /** The display named to watch the tests on, or empty on a private one. */
+    juce::String watchedDisplay();
 
     inline void pump (int ms) { juce::MessageManager::getInstance()->runDispatchLoopUntil (ms); }
 

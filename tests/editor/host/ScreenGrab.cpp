@@ -5,6 +5,19 @@
 
 namespace hosttest
 {
+    ScreenSize screenSize()
+    {
+        ScreenSize size;
+
+        if (auto* display = XOpenDisplay (nullptr))
+        {
+            size = { DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
+            XCloseDisplay (display);
+        }
+
+        return size;
+    }
+
     ScreenArea grabScreen (int x, int y, int width, int height)
     {
         ScreenArea area;

@@ -17,6 +17,15 @@ namespace hosttest
         std::uint32_t at (int x, int y) const { return pixels[(std::size_t) (y * width + x)]; }
     };
 
+    struct ScreenSize
+    {
+        int width = 0;
+        int height = 0;
+    };
+
+    /** The size of the screen of the display in $DISPLAY; zero when it cannot be opened. */
+    ScreenSize screenSize();
+
     /** Reads the area from the display in $DISPLAY; empty when it cannot. Kept apart from
         the framework's headers, which clash with Xlib's macros. */
     ScreenArea grabScreen (int x, int y, int width, int height);
