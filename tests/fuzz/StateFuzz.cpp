@@ -99,7 +99,6 @@ namespace
         HostedComponent hosted;
         TarvenceAudioProcessor processor, scratch;
         juce::MemoryBlock markerState;
-        int runs = 0;
 
         Instances()
         {
@@ -144,9 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     if (const auto problem = hardening::outOfRange (in.scratch); problem.isNotEmpty())
         fail ("the component now holds " + problem);
 
-    // Parameter changes post notifications for the message thread; let them go through.
-    if (++in.runs % 64 == 0)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-
+    // The notifications parameter changes post are delivered by the component's own
+    // message thread, which the wrapper starts when no host run loop is attached; this
+    // thread stopped being the message thread then, and must not run the loop beside it.
     return 0;
 }
