@@ -1,8 +1,9 @@
+#include "GivenDisplay.h"
+
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
-#include <cstring>
 
 int main (int argc, char** argv)
 {
@@ -10,10 +11,7 @@ int main (int argc, char** argv)
     // the user's screen, whose scale and displays would then reach the tests, and without
     // one the framework tries ":0". Only the tests that open windows keep the display they
     // were given, which they mark as in use before this runs.
-    const auto* display = std::getenv ("DISPLAY");
-    const auto* inUse = std::getenv ("MOSSGRIVE_DISPLAY_IN_USE");
-
-    if (display == nullptr || inUse == nullptr || std::strcmp (display, inUse) != 0)
+    if (! givendisplay::isGiven())
         setenv ("DISPLAY", ":none", 1);
 
     ::testing::InitGoogleTest (&argc, argv);

@@ -236,7 +236,9 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
         SCOPED_TRACE (juce::String (w) + " x " + juce::String (h));
         view.forceSize (w, h);
 
-        if (! room.shows ({ view.screenPosition().x, view.screenPosition().y, w, h }))
+        const auto origin = view.screenPosition();
+
+        if (! room.shows ({ origin.x, origin.y, w, h }))
             continue;
 
         const auto widthScale = (float) ((double) w / 440.0);
@@ -276,7 +278,7 @@ TEST (ForcedSize, OnTheCardsRatioTheWindowShowsWhatTheWidthsScaleAlwaysShowed)
             return differing == 0;
         };
 
-        const auto shown = grabWhen (view.screenPosition(), w, h, compare);
+        const auto shown = grabWhen (origin, w, h, compare);
         ASSERT_EQ (shown.pixels.size(), (size_t) (w * h)) << "the window could not be read from the screen";
 
         EXPECT_TRUE (compare (shown)) << differing << " of " << compared << " differ, the first at "

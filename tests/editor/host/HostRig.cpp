@@ -56,10 +56,7 @@ namespace hosttest
             return screenSize().width > 0;
         }
 
-        const auto* display = environment ("DISPLAY");
-        const auto* inUse = environment (inUseVariable);
-
-        if (display != nullptr && inUse != nullptr && std::string (display) == inUse)
+        if (givendisplay::isGiven())
             return true;
 
         auto args = ownCommandLine();

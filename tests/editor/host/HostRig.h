@@ -3,6 +3,8 @@
 // What the hosted-editor tests share: the bundle loaded as a host loads it, the host's
 // window for the plug-in's view on the desktop, and an audio thread.
 
+#include "support/GivenDisplay.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -18,9 +20,7 @@ namespace hosttest
     /** Names a display to run the tests on instead of a private one, to watch them there. */
     constexpr const char* watchVariable = "MOSSGRIVE_TEST_DISPLAY";
 
-    /** Set to the display the tests were given, so that the process knows DISPLAY is that
-        one and not the caller's. */
-    constexpr const char* inUseVariable = "MOSSGRIVE_DISPLAY_IN_USE";
+    using givendisplay::inUseVariable;
 
     /** True when the process has its display: a private virtual one, started for it, or
         the one named to watch the tests on. */
